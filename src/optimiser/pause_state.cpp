@@ -67,7 +67,7 @@ void frmMain::PrepareSweepResume() {
     tabResearch->setCurrentIndex(1);
     blnTradeSMART = true;
   }
-  cmdSimulate->setEnabled(true);
+  EnableSimulate(true);
   cmdPauseSim->setEnabled(false);
   cmdStopSim->setEnabled(true);
   Widget("dteSimDate", 0)->setEnabled(false);

@@ -14,11 +14,7 @@
 
 namespace ui {
 
-void frmMain::cmdGetRange_Click() {
-  // Its statements would be refused inside a run's statements, and left half done.
-  if (RefusedDuringRun("Auto-Populate Criteria")) return;
-  RunAsWork([this] { ProbeRanges(); });
-}
+void frmMain::cmdGetRange_Click() { ProbeRanges(); }
 
 void frmMain::ProbeRanges() {
   for (const auto& range : optimiser::kRankingRanges) Check(range.filterBox, range.filterBoxIndex)->SetValue(1);

@@ -5,7 +5,6 @@
 
 #include "optimiser/sweep_fields.h"
 #include "platform/user/user_services.h"
-#include "ui/handler_guard.h"
 #include "ui/main_window.h"
 
 namespace ui {
@@ -33,14 +32,12 @@ bool SwitchShowsBox(int index) { return index <= 9 || (index >= 11 && index <= 2
 }  // namespace
 
 void frmMain::ConnectOptimiser() {
-  connect(Button("cmdSMART", 0), &QPushButton::clicked, this, [this] { RunHandler([this] { cmdSMART_Click(0); }); });
+  OnCommand(Button("cmdSMART", 0), [this] { cmdSMART_Click(0); });
   for (int i = 0; i <= 22; ++i)
     connect(Check("chkBuildOption", i), &QCheckBox::stateChanged, this, [this, i] { chkBuildOption_Click(i); });
-  for (int i = 0; i <= 1; ++i)
-    connect(Button("cmdReset", i), &QPushButton::clicked, this,
-            [this, i] { RunHandler([this, i] { cmdReset_Click(i); }); });
-  connect(Button("cmdGetRange"), &QPushButton::clicked, this, [this] { RunHandler([this] { cmdGetRange_Click(); }); });
-  connect(cmdShowProgress, &QPushButton::clicked, this, [this] { RunHandler([this] { cmdShowProgress_Click(); }); });
+  for (int i = 0; i <= 1; ++i) OnCommand(Button("cmdReset", i), [this, i] { cmdReset_Click(i); });
+  OnCommand(Button("cmdGetRange"), [this] { cmdGetRange_Click(); });
+  OnCommand(cmdShowProgress, [this] { cmdShowProgress_Click(); });
 }
 
 void frmMain::HideSweepSetUp() {

@@ -2,6 +2,7 @@
 
 #include <QCloseEvent>
 #include <QHBoxLayout>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
 
 #include "market_data/calendar_and_log.h"
@@ -44,11 +45,18 @@ frmChart::frmChart(frmMain& owner) : QWidget(&owner, Qt::Window), owner_(owner) 
   layout->addLayout(buttons);
   resize(820, 640);
 
-  connect(cmdShowIndex, &QPushButton::clicked, this, [this] { RunHandler([this] { cmdShowIndex_Click(); }); });
+  // Loading an index is work of the main window's (downloads, the engine's
+  // day records): its commands decide when it may start.
+  connect(cmdShowIndex, &QPushButton::clicked, this,
+          [this] { owner_.RunCommand("cmdShowIndex", "Show Index", [this] { cmdShowIndex_Click(); }); });
   connect(OKButton, &QPushButton::clicked, this, [this] { RunHandler([this] { OKButton_Click(); }); });
   for (int index = 0; index <= 1; ++index)
     connect(optShowIndex(index), &QRadioButton::toggled, this, [this, index](bool checked) {
-      if (checked) RunHandler([this, index] { optShowIndex_Click(index); });
+      if (!checked) return;
+      if (!owner_.RunCommand("optShowIndex", "The index choice", [this, index] { optShowIndex_Click(index); })) {
+        const QSignalBlocker quiet(optShowIndex(1 - index));
+        optShowIndex(1 - index)->SetValue(true);  // the chart still shows the other index
+      }
     });
 
   cmdShowIndex_Click();

@@ -65,11 +65,7 @@ QuoteTable ProbeQuoteTable(db::Connection& connection, const std::string& symbol
 
 }  // namespace
 
-void frmMain::mnuRepairDB_Click() {
-  if (RefusedDuringRun("Compact and Repair DB")) return;
-  // The other commands are refused meanwhile, as during a run.
-  RunAsWork([this] { RepairDatabaseAndRenewEngine(); });
-}
+void frmMain::mnuRepairDB_Click() { RepairDatabaseAndRenewEngine(); }
 
 void frmMain::RepairDatabaseAndRenewEngine() {
   // It serves the window for as long as it takes (seconds on a large file),
@@ -78,8 +74,9 @@ void frmMain::RepairDatabaseAndRenewEngine() {
   CaptionKept kept{caption, caption->text()};
   caption->setText(kCompacting);
   user::BusyPointer busy;
-  // Without an engine the run's buttons would reach nothing: they wait for the new one.
-  RunButtonsHeld held({cmdSimulate, cmdPauseSim, cmdStopSim});
+  // Without an engine Pause and Stop would reach nothing: they wait for the
+  // new one (">" waits for every work to end).
+  RunButtonsHeld held({cmdPauseSim, cmdStopSim});
   objResearch.reset();                      // the last engine closes the connection, freeing the file
   RepairDatabase(Parms().strDatabasePath);  // reports its own failure
   // Whatever the repair did, the window goes on with an engine.
@@ -89,7 +86,6 @@ void frmMain::RepairDatabaseAndRenewEngine() {
 }
 
 void frmMain::mnuRemoveEmptyTables_Click() {
-  if (RefusedDuringRun("Remove Empty Tables")) return;
   user::BusyPointer busy;
   RunEngineWork([](clsResearch&) {
     // The connection's own share: it stays valid across the yields.

@@ -16,9 +16,7 @@ std::vector<ChartPoint> udtNASDAQChart;
 
 namespace {
 
-constexpr int32_t kErrRunInProgress = rt::kErrInvalidProcedureCall;
 constexpr int32_t kErrNoEngine = 91;
-constexpr const char* kRunInProgressText = "The index history cannot be loaded while a run is in progress.";
 
 double CloseOf(const DayRecord& day) { return rt::CDbl(day.strClose.Trimmed()); }
 
@@ -46,8 +44,6 @@ void BuildIndexChart(const DayRecords& days, rt::Date startDate, rt::Date endDat
 }
 
 void frmMain::LoadIndexData(std::string& symbol, rt::Date& startDate, rt::Date& endDate) {
-  // The load replaces the day records a running stage works on.
-  if (RunInProgress()) throw rt::Error(kErrRunInProgress, kRunInProgressText);
   if (!objResearch) throw rt::Error(kErrNoEngine, "Object variable or With block variable not set");
   std::shared_ptr<clsResearch> engine = objResearch;
   int16_t lookBack = Parms().intWinDays;

@@ -27,6 +27,7 @@
 #include "ui/options_window.h"
 #include "ui/pace.h"
 #include "ui/tutorial_window.h"
+#include "ui/work_in_progress.h"
 
 namespace ui {
 
@@ -86,7 +87,13 @@ class frmMain : public QMainWindow, public ResearchEvents {
   // Shut-down: releases the engine and the connection and ends the program.
   // During a run it only stops the run; the program ends once it unwinds.
   void Form_Unload();
-  bool RunInProgress() const { return runDepth_ > 0; }
+  // Work that serves the window is in progress (work_in_progress.h).
+  bool RunInProgress() const { return work_.Busy(); }
+  // The one way a command of the window starts (command_gate.cpp): refused
+  // with the run's message while work is in progress unless it is one that
+  // may run meanwhile; otherwise run as work itself, errors shown. False
+  // when it was refused.
+  bool RunCommand(const std::string& name, const std::string& caption, const std::function<void()>& handler);
 
   // ----- working online -----
   // Asks the engine to reach the test page; yields; the engine's answer.
@@ -144,6 +151,10 @@ class frmMain : public QMainWindow, public ResearchEvents {
 
  private:
   void ConnectMenus();
+  // Connects a menu item or a push button through RunCommand.
+  void OnCommand(QAction* item, std::function<void()> handler);
+  void OnCommand(QPushButton* button, std::function<void()> handler);
+  static std::string CommandCaption(const std::string& name, const std::string& caption);
   // Shows why a command cannot run now; true while a run is in progress.
   bool RefusedDuringRun(const std::string& command);
   // Runs a command's engine calls as work in progress: on its own share of
@@ -533,9 +544,18 @@ class frmMain : public QMainWindow, public ResearchEvents {
   // filled by a Select: its Close cells show the table's AcquirePrice, which
   // the Trade stage changes. A list is always filled one way or the other.
   bool winnersReadBack_ = false;
-  int runDepth_ = 0;  // runs inside the engine now
+  WorkInProgress work_;
   bool closeWhenRunEnds_ = false;
+  // Whether ">" would start something now; it shows so unless work runs.
+  bool simulateWanted_ = true;
+  void ShowWorkState(bool busy);
 
+ public:
+  // Enables or disables ">" as the window's state asks; it stays disabled
+  // while work is in progress.
+  void EnableSimulate(bool enabled);
+
+ private:
   // ----- chart, query and About windows (account_chart.cpp, index_charts.cpp,
   // secondary_windows.cpp) -----
  public:
@@ -544,8 +564,9 @@ class frmMain : public QMainWindow, public ResearchEvents {
   void cmdGraph_Click();
   // The close series of an index over the range, one point per calendar day,
   // into udtDJIChart ("^DJI") or udtNASDAQChart; endDate comes back moved to
-  // the trading day the history ends on. Errors go to the caller; refused
-  // while a run is in progress (the load would replace the run's day records).
+  // the trading day the history ends on. Errors go to the caller. Only a
+  // command starts it, never beside other work: it replaces the day records
+  // a running stage works on.
   void LoadIndexData(std::string& symbol, rt::Date& startDate, rt::Date& endDate);
   void mnuAbout_Click();
   void mnuQuery_Click();

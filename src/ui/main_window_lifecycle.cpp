@@ -56,20 +56,18 @@ class PointerWatcher : public QObject {
 }  // namespace
 
 void frmMain::ConnectWindow() {
-  auto onMenu = [this](const char* name, std::function<void()> handler) {
-    connect(Menu(name), &QAction::triggered, this, [handler] { RunHandler(handler); });
-  };
+  auto onMenu = [this](const char* name, std::function<void()> handler) { OnCommand(Menu(name), std::move(handler)); };
   onMenu("mnuExit", [this] { mnuExit_Click(); });
   onMenu("mnuResults", [this] { mnuResults_Click(); });
   onMenu("mnuOptions", [this] { mnuOptions_Click(); });
   onMenu("mnuSaveStartup", [this] { mnuSaveStartup_Click(); });
   onMenu("mnuUseInternet", [this] { mnuUseInternet_Click(); });
 
-  connect(cmdSimulate, &QPushButton::clicked, this, [this] { cmdSimulate_Click(); });
-  connect(cmdPauseSim, &QPushButton::clicked, this, [this] { RunHandler([this] { cmdPauseSim_Click(); }); });
-  connect(cmdStopSim, &QPushButton::clicked, this, [this] { RunHandler([this] { cmdStopSim_Click(); }); });
-  connect(Button("cmdHistoryTable"), &QPushButton::clicked, this,
-          [this] { RunHandler([this] { cmdHistoryTable_Click(); }); });
+  OnCommand(cmdSimulate, [this] { cmdSimulate_Click(); });
+  OnCommand(cmdPauseSim, [this] { cmdPauseSim_Click(); });
+  OnCommand(cmdStopSim, [this] { cmdStopSim_Click(); });
+  OnCommand(Button("cmdHistoryTable"), [this] { cmdHistoryTable_Click(); });
+  work_.OnChange([this](bool busy) { ShowWorkState(busy); });
 
   frmResults::SetHiddenByUserHandler([this] { Menu("mnuResults")->setChecked(false); });
 
@@ -106,7 +104,7 @@ void frmMain::Form_Load() {
   Widget("dteSimDate", 0)->setEnabled(true);
   Widget("dteSimDate", 1)->setEnabled(true);
   SetRunLockEnabled(true);
-  cmdSimulate->setEnabled(true);
+  EnableSimulate(true);
   ApplyControlLines(designState_, controls_, true, 0);
   Yield();
 

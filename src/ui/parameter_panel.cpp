@@ -240,12 +240,12 @@ void frmMain::optWinOption_Click(int index) {
 void frmMain::tabResearch_Click() {
   QPushButton* smart = Button("cmdSMART", 0);
   if (tabResearch->currentIndex() != 0) {
-    cmdSimulate->setEnabled(!cmdStopSim->isEnabled());
+    EnableSimulate(!cmdStopSim->isEnabled());
     // A running sweep keeps the switch away: it would change the sweep's boxes.
     smart->setVisible(!sweepRunning_);
     smart->setEnabled(true);
   } else {
-    cmdSimulate->setEnabled(Picker("dteSimDate", 0)->isEnabled());
+    EnableSimulate(Picker("dteSimDate", 0)->isEnabled());
     smart->setVisible(false);
     smart->setEnabled(false);
   }

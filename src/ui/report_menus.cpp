@@ -59,7 +59,6 @@ void frmMain::mnuReportStockperDay_Click() {
 
 void frmMain::mnuReportSimSum_Click() {
   // The summary uses the engine's record set, which a running stage walks.
-  if (RefusedDuringRun("Simulation Summary by Symbol")) return;
   std::string path;
   RunEngineWork([&](clsResearch& engine) {
     LoadParms();

@@ -32,16 +32,6 @@ void SetPointer(int pointer) { user::User().SetPointer(pointer); }
 
 std::string SimulationsFolder() { return (rt::AppFolder() / "Simulations").string(); }
 
-// Counts a run in progress for the life of the scope.
-class RunScope {
- public:
-  explicit RunScope(int& depth) : depth_(depth) { ++depth_; }
-  ~RunScope() { --depth_; }
-
- private:
-  int& depth_;
-};
-
 // What the Select pass's message told of: symbols short of the period and
 // days missing inside histories; "" when every history was whole.
 std::string IncompleteHistory(const clsResearch& engine) {
@@ -85,7 +75,7 @@ void frmMain::LockForRun() {
     label->clear();
   }
   cmdGraph->setEnabled(false);
-  cmdSimulate->setEnabled(false);
+  EnableSimulate(false);
   cmdPauseSim->setEnabled(true);
   cmdStopSim->setEnabled(true);
   // A run starts with neither flag; from here on a Stop or a Pause is the
@@ -100,13 +90,13 @@ void frmMain::LockForRun() {
 }
 
 void frmMain::cmdSimulate_Click() {
-  // The button is disabled during a run; a second start is refused here too.
-  if (RunInProgress() || !objResearch) return;
+  // Work in progress keeps ">" disabled and the click refused (command_gate.cpp).
+  if (!objResearch) return;
   std::shared_ptr<clsResearch> engine = objResearch;  // the run's own share
   bool selectRun = false;
   bool sweepRun = false;
   {
-    RunScope scope(runDepth_);
+    auto running = work_.Begin();
     try {
       LockForRun();
       selectEndedInError_ = false;
@@ -127,11 +117,7 @@ void frmMain::cmdSimulate_Click() {
       RestoreIdleAfterError(engine ? engine.get() : objResearch.get());
     }
   }
-  if (closeWhenRunEnds_) {
-    closeWhenRunEnds_ = false;
-    ShutDown();
-    hide();
-  }
+  CloseIfAskedDuringWork();
 }
 
 void frmMain::RequireSimulation() const {
@@ -178,7 +164,7 @@ void frmMain::EndRun(clsResearch& engine, bool selectRun, bool sweepRun) {
   QLabel* progress = Label("lblCurrStock", 1);
   bool paused = engine.PauseProcess();
   if (paused) {
-    cmdSimulate->setEnabled(true);
+    EnableSimulate(true);
     Widget("dteSimDate", 0)->setEnabled(false);
     Widget("dteSimDate", 1)->setEnabled(false);
     tabResearch->setEnabled(false);
@@ -186,11 +172,11 @@ void frmMain::EndRun(clsResearch& engine, bool selectRun, bool sweepRun) {
   } else if (!selectRun && !engine.WriteFailure().empty()) {
     // The stage lost writes (the engine named the cause): not complete.
     tabResearch->setEnabled(true);
-    cmdSimulate->setEnabled(tabResearch->currentIndex() > 0);
+    EnableSimulate(tabResearch->currentIndex() > 0);
     progress->setText("Processing Stopped: the Trade run could not complete");
   } else if (engine.StopProcess() && selectRun) {
     cmdGraph->setEnabled(true);
-    cmdSimulate->setEnabled(true);
+    EnableSimulate(true);
     engine.StopProcess(false);
     Widget("dteSimDate", 0)->setEnabled(true);
     Widget("dteSimDate", 1)->setEnabled(true);
@@ -206,11 +192,11 @@ void frmMain::EndRun(clsResearch& engine, bool selectRun, bool sweepRun) {
     // A stopped sweep keeps its pause row: the next Simulate resumes it with
     // the variation the Stop cut short.
     tabResearch->setEnabled(true);
-    cmdSimulate->setEnabled(true);
+    EnableSimulate(true);
     progress->setText("Processing Stopped");
   } else {
     tabResearch->setEnabled(true);
-    cmdSimulate->setEnabled(tabResearch->currentIndex() > 0);
+    EnableSimulate(tabResearch->currentIndex() > 0);
     progress->setText("Processing Complete");
     // A run that ended normally leaves no sweep paused.
     ClearPauseCriteria();
@@ -226,7 +212,7 @@ void frmMain::EndRun(clsResearch& engine, bool selectRun, bool sweepRun) {
 
 void frmMain::RestoreIdleAfterError(clsResearch* engine) {
   // Leave the window usable: nothing of the failed run stays locked.
-  cmdSimulate->setEnabled(true);
+  EnableSimulate(true);
   cmdPauseSim->setEnabled(false);
   cmdStopSim->setEnabled(false);
   Button("cmdSMART", 0)->setVisible(tabResearch->currentIndex() != 0);

@@ -8,9 +8,9 @@
 namespace ui {
 
 void frmMain::ConnectSecondaryWindows() {
-  connect(cmdGraph, &QPushButton::clicked, this, [this] { RunHandler([this] { cmdGraph_Click(); }); });
-  connect(Menu("mnuAbout"), &QAction::triggered, this, [this] { RunHandler([this] { mnuAbout_Click(); }); });
-  connect(Menu("mnuQuery"), &QAction::triggered, this, [this] { RunHandler([this] { mnuQuery_Click(); }); });
+  OnCommand(cmdGraph, [this] { cmdGraph_Click(); });
+  OnCommand(Menu("mnuAbout"), [this] { mnuAbout_Click(); });
+  OnCommand(Menu("mnuQuery"), [this] { mnuQuery_Click(); });
 }
 
 frmChart* frmMain::LoadedChartWindow() const {

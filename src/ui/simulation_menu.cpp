@@ -21,10 +21,7 @@ void Yield() { user::DoEvents(); }
 
 }  // namespace
 
-void frmMain::mnuNewSimulation_Click() {
-  if (RefusedDuringRun("New Simulation")) return;
-  StartNewSimulation();
-}
+void frmMain::mnuNewSimulation_Click() { StartNewSimulation(); }
 
 void frmMain::StartNewSimulation() {
   objResearch.reset();  // the last engine closes the shared connection
@@ -40,7 +37,6 @@ void frmMain::StartNewSimulation() {
 }
 
 void frmMain::mnuOpenSim_Click() {
-  if (RefusedDuringRun("Open Simulation")) return;
   Yield();
   const std::string path = AskSimulationToOpen();
   if (path.empty()) return;

@@ -50,8 +50,6 @@ void frmMain::mnuOpenSymbols_Click() {
 }
 
 void frmMain::mnuSaveSymbols_Click() {
-  // The run scans the stock list that this command rebuilds.
-  if (RefusedDuringRun("Save Symbols List")) return;
   std::string chosen = user::User().SaveFileDialog(SymbolDialog("Save Symbols List", kSymbolFilter));
   if (chosen.empty()) return;
 
@@ -78,7 +76,6 @@ void frmMain::mnuSaveSymbols_Click() {
 }
 
 void frmMain::mnuImportStocks_Click() {
-  if (RefusedDuringRun("Import Stock Symbols")) return;
   std::string path = user::User().OpenFileDialog(SymbolDialog("Import Stock Symbols", "All Files|*.*"));
   if (path.empty()) return;
   bool imported = false;

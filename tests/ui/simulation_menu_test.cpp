@@ -1,7 +1,13 @@
 // File > New Simulation and Open Simulation, and the commands that a run in
 // progress refuses.
+#include <QMenu>
+#include <QPushButton>
+#include <map>
+#include <set>
+
 #include "market_data/database_connection.h"
 #include "platform/runtime/app_folder.h"
+#include "platform/runtime/error.h"
 #include "run_fixture.h"
 
 namespace {
@@ -246,38 +252,77 @@ TEST_F(RunWindowTest, WithSMARTOffOpeningASweptSimulationRunsNoSweep) {
   EXPECT_EQ(scripted->PendingAnswers(), 0u);
 }
 
-TEST_F(RunWindowTest, ARunRefusesTheCommandsThatWouldPullTheEngineFromUnderIt) {
+// Every menu item and push button of the window, found by enumerating them,
+// triggered while work serves the window: each is refused with the run's
+// message (a button by being disabled) unless it is one of the few that
+// reach nothing the work uses; closing waits for the work to end.
+TEST_F(RunWindowTest, EveryCommandDuringWorkIsRefusedOrOpenOrWaits) {
   ui::frmMain& w = ReadyWindow("AAPL ; IBM", true);
   ChooseSimulationFile("busy");
-  const char* commands[] = {"mnuNewSimulation", "mnuOpenSim",     "mnuRepairDB",         "mnuImportStocks",
-                            "mnuReportSimSum",  "mnuSaveSymbols", "mnuRemoveEmptyTables"};
-  for (const char* command : commands) {
-    (void)command;
-    scripted->AnswerMsgBox(user::kAnswerOK, kRefused);
-  }
-  clsResearch* engine = w.objResearch.get();
-  bool tried = false;
-  scripted->OnDoEvents([&](int) {
-    if (tried || ui::ResultsWindow().lvwWinners->Count() == 0) return;
-    tried = true;
-    for (const char* command : commands) {
-      w.Menu(command)->trigger();
-      EXPECT_EQ(w.objResearch.get(), engine) << command;
-      EXPECT_NE(cnDatabase, nullptr) << command;
+  const std::set<std::string> open = {"mnuResults", "mnuContents", "mnuAbout",       "cmdPauseSim",
+                                      "cmdStopSim", "mnuExit",     "cmdShowProgress"};
+  std::map<std::string, int> refusedDuring;  // work -> commands refused
+  const auto tryEvery = [&](const std::string& work) {
+    if (refusedDuring.count(work)) return;
+    refusedDuring[work] = 0;
+    const clsResearch* engine = w.objResearch.get();
+    const auto refused = [&](const std::function<void()>& trigger, const QString& name) {
+      scripted->AnswerMsgBox(user::kAnswerOK, kRefused);
+      trigger();
+      EXPECT_EQ(scripted->PendingAnswers(), 0u) << work << ": " << name.toStdString();
+      ++refusedDuring[work];
+    };
+    for (QAction* item : w.findChildren<QAction*>()) {
+      // What a user can reach: no separator, menu title or hidden item.
+      if (item->isSeparator() || item->menu() || !item->isVisible() || open.count(item->objectName().toStdString()))
+        continue;
+      const bool ticked = item->isChecked();
+      refused([&] { item->trigger(); }, item->objectName());
+      EXPECT_EQ(item->isChecked(), ticked) << item->objectName().toStdString();
     }
+    for (QPushButton* button : w.findChildren<QPushButton*>()) {
+      if (button->window() != &w || open.count(button->objectName().toStdString())) continue;
+      if (button->isEnabled()) refused([&] { button->click(); }, button->objectName());
+      else ++refusedDuring[work];
+    }
+    EXPECT_EQ(w.objResearch.get(), engine) << work;
+  };
+  const auto inStatement = [] {
+    try {
+      cnDatabase->TotalChanges();
+      return false;
+    } catch (const rt::Error&) {
+      return true;  // the connection is inside a statement's yield
+    }
+  };
+  scripted->OnDoEvents([&](int) {
+    if (w.Label("lblStatus", 0)->text() == "Updating --AAPL--") tryEvery("a download");
+    else if (cnDatabase && inStatement()) tryEvery("a statement's yield");
   });
   w.cmdSimulate_Click();
-  scripted->OnDoEvents(nullptr);
-  ASSERT_TRUE(tried);
-  EXPECT_EQ(Caption(w), "Processing Complete");
-  EXPECT_GT(ui::ResultsWindow().lvwPortfolio->Count(), 0);
-  EXPECT_EQ(w.objResearch.get(), engine);
+  ASSERT_EQ(Caption(w), "Processing Complete");
 
-  // Once the run is over they work again.
-  std::weak_ptr<clsResearch> before = w.objResearch;
+  cnDatabase->Execute("CREATE TABLE [Kept] ([Value] INTEGER)");
+  cnDatabase->Execute("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 50000) "
+                      "INSERT INTO [Kept] SELECT i FROM n");
+  scripted->OnDoEvents([&](int) {
+    if (!w.objResearch) tryEvery("Compact");
+  });
   w.Menu("mnuRepairDB")->trigger();
-  EXPECT_TRUE(before.expired());
-  EXPECT_EQ(Scalar("SELECT COUNT(*) FROM [Stock_Master]"), "20");
+
+  bool charting = false;
+  scripted->OnDoEvents([&](int) {
+    if (!charting || w.LoadedChartWindow()) return;
+    tryEvery("the chart's load");
+    w.Menu("mnuExit")->trigger();  // waits for the load
+    EXPECT_NE(w.objResearch, nullptr);
+  });
+  charting = true;
+  w.cmdGraph->click();
+  scripted->OnDoEvents(nullptr);
+  EXPECT_EQ(w.objResearch, nullptr);  // the program ended once the load was done
+  for (const char* work : {"a download", "a statement's yield", "Compact", "the chart's load"})
+    EXPECT_EQ(refusedDuring[work], 19) << work;  // each of the window's commands but the open ones
 }
 
 TEST_F(RunWindowTest, ClosingTheWindowDuringAnImportEndsTheProgramOnceTheImportReturns) {

@@ -186,6 +186,7 @@ std::string DescribeFailure(FetchFailure failure) {
     case FetchFailure::kEncoded: return "the reply came compressed, which was not asked for";
     case FetchFailure::kCancelled: return "the download was stopped";
     case FetchFailure::kBadAddress: return "the quote service's address cannot be used";
+    case FetchFailure::kInUse: return "another download was still in progress";
   }
   return "";
 }
@@ -193,6 +194,18 @@ std::string DescribeFailure(FetchFailure failure) {
 std::string OpenURL(const std::string& address, FetchFailure* failure, const std::function<bool()>& cancelled) {
   FetchFailure why = FetchFailure::kNone;
   std::string body;
+  // A cancel check that serves the window may reach code that fetches: that
+  // fetch would reset the handle under the transfer that called it.
+  thread_local bool fetching = false;
+  if (fetching) {
+    if (failure) *failure = FetchFailure::kInUse;
+    return "";
+  }
+  struct Fetching {
+    bool& flag;
+    explicit Fetching(bool& f) : flag(f) { flag = true; }
+    ~Fetching() { flag = false; }
+  } inFetch(fetching);
   try {
     body = Fetch(address, why, cancelled);
   } catch (...) {

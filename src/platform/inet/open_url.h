@@ -19,6 +19,7 @@ enum class FetchFailure {
   kEncoded,       // the body came compressed or otherwise encoded, which was not asked for
   kCancelled,     // the caller's cancel check asked to stop
   kBadAddress,    // not an http(s) address the client can use
+  kInUse,         // asked for from inside another fetch (its cancel check), which goes on
 };
 
 // How long and how large one fetch may be. The defaults suit the quote

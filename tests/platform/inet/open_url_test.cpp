@@ -62,7 +62,18 @@ TEST(OpenURLTest, FetchesTheBodyFromARunningService) {
   testsupport::QuoteServiceProcess service;
   std::string body = inet::OpenURL(service.Address() + "/test");
   EXPECT_NE(body.find("</html>"), std::string::npos);
-  std::string page = inet::OpenURL(service.Address() + "/d?a=0&b=01&c=2004&d=11&e=31&f=2004&g=d&s=IBM");
+  // A fetch asked for from inside the page's cancel check (as a command
+  // started while the window is served) fails; the page goes on whole.
+  int checks = 0;
+  inet::FetchFailure inner = inet::FetchFailure::kNone;
+  std::string page = inet::OpenURL(service.Address() + "/d?a=0&b=01&c=2004&d=11&e=31&f=2004&g=d&s=IBM", nullptr, [&] {
+    if (checks++ == 0) {
+      EXPECT_EQ(inet::OpenURL(service.Address() + "/test", &inner), "");
+    }
+    return false;
+  });
+  EXPECT_EQ(inner, inet::FetchFailure::kInUse);
+  EXPECT_GT(checks, 1);
   EXPECT_GT(page.size(), 10000u);  // 200 rows, read in many pieces
   EXPECT_NE(page.find("31-Dec-2004"), std::string::npos);
 }
