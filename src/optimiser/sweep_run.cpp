@@ -15,7 +15,7 @@ namespace {
 void Yield() { user::DoEvents(); }
 
 // Marks a sweep in progress for the life of the scope, with the Trade and
-// Portfolio pages locked: a sweep keeps the plan it started with.
+// Portfolio pages and the options locked: a sweep keeps the plan it started with.
 class SweepScope {
  public:
   SweepScope(bool& running, std::initializer_list<QWidget*> pages) : running_(running), pages_(pages) {
@@ -36,15 +36,21 @@ class SweepScope {
 
 void frmMain::RunSweep(std::shared_ptr<clsResearch>& engine) {
   RequireSimulation();
+  // The plan is kept from the click on, through the compact before the
+  // first variation, whose yields would let the fields be edited.
+  SweepScope sweeping(sweepRunning_, {tabResearch->widget(1), tabResearch->widget(2), options_});
   if (!SettleStoppedSweepPlan()) {
     engine->StopProcess(true);  // left as it was: stopped, ready to resume
     return;
   }
+  const std::string settledPlan = SweepPlan(tabResearch->currentIndex() == 1);
   struct AfreshForThisSimulate {
     bool& afresh;
     ~AfreshForThisSimulate() { afresh = false; }
   } afreshForThisSimulate{sweepStartsAfresh_};
-  // The simulation file holds the plan that runs.
+  // The simulation file holds the plan that runs. A trade sweep rebuilds
+  // the trades for each variation: no build stays whole for the fields.
+  if (tabResearch->currentIndex() == 1) Text("txtLastBuildValues")->clear();
   SaveSimulation(Parms().strSimTable, false);
   QLabel* caption = Label("lblCurrStock", 1);
   caption->setText("Preparing database...");
@@ -55,15 +61,21 @@ void frmMain::RunSweep(std::shared_ptr<clsResearch>& engine) {
   engine = objResearch;
   caption->clear();
   Yield();
+  // Compared with the stopped sweep's record again, should the plan have
+  // changed meanwhile all the same.
+  if (SweepPlan(tabResearch->currentIndex() == 1) != settledPlan) {
+    sweepStartsAfresh_ = false;
+    if (!SettleStoppedSweepPlan()) {
+      engine->StopProcess(true);
+      return;
+    }
+  }
   QPushButton* smart = Button("cmdSMART", 0);
   smart->hide();
   cmdShowProgress->setEnabled(true);
   Yield();
-  {
-    SweepScope sweeping(sweepRunning_, {tabResearch->widget(1), tabResearch->widget(2)});
-    if (tabResearch->currentIndex() == 1) OutputTradeVariations();
-    else OutputPortfolioVariations();
-  }
+  if (tabResearch->currentIndex() == 1) OutputTradeVariations();
+  else OutputPortfolioVariations();
   smart->show();
   cmdShowProgress->setEnabled(false);
   Yield();

@@ -499,6 +499,11 @@ class frmMain : public QMainWindow, public ResearchEvents {
   // one that could not run ends stopped, never paused.
   void EndSelectStopped(clsResearch& engine);
   void TradeAndPortfolioChain(clsResearch& engine);
+  // Clears the build signature in the window and in the simulation file,
+  // before the table's trades change.
+  void ForgetBuild();
+  // Whether the Trade stage just run built every row: not stopped, no write lost.
+  static bool BuildWhole(const clsResearch& engine);
   // The status line names the rows the last Trade stage left untraded.
   void ShowRowsNotTraded(const clsResearch& engine);
   // A Trade, Portfolio or sweep run needs a current simulation table.
@@ -539,6 +544,7 @@ class frmMain : public QMainWindow, public ResearchEvents {
   bool firstActivationDone_ = false;
   bool lastSelectPaused_ = false;
   bool selectEndedInError_ = false;
+  bool selectStarted_ = false;  // the Select of this run got past its file choice
   int16_t totalStocks_ = 0;
   // The winners list was read back from the simulation table (an Open), not
   // filled by a Select: its Close cells show the table's AcquirePrice, which

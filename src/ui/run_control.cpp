@@ -100,6 +100,7 @@ void frmMain::cmdSimulate_Click() {
     try {
       LockForRun();
       selectEndedInError_ = false;
+      selectStarted_ = false;
       if (tabResearch->currentIndex() == 0) {
         selectRun = true;
         StartSelectRun(*engine);
@@ -131,15 +132,13 @@ void frmMain::TradeAndPortfolioChain(clsResearch& engine) {
   QLineEdit* lastBuild = Text("txtLastBuildValues");
   const bool build = signature != S(lastBuild->text());
   if (build) {
+    ForgetBuild();
     SetPointer(user::kPointerHourglass);
     Yield();
     engine.BuildResults();
     SetPointer(user::kPointerDefault);
     Yield();
-    // A Stop cuts the build short (a Pause does not), and so does a failed
-    // write: the next run must build again.
-    bool cutShort = (engine.StopProcess() && !engine.PauseProcess()) || !engine.WriteFailure().empty();
-    lastBuild->setText(cutShort ? "" : Q(signature));
+    if (BuildWhole(engine)) lastBuild->setText(Q(signature));
   } else {
     pbProgress->setRange(0, 1);
     pbProgress->setValue(1);
@@ -150,6 +149,18 @@ void frmMain::TradeAndPortfolioChain(clsResearch& engine) {
   cmdGraph->setEnabled(true);
   SimResults(true, Parms().dblStartInvestment, false);
   if (build) ShowRowsNotTraded(engine);
+}
+
+void frmMain::ForgetBuild() {
+  // Cleared in the simulation file too, before the table's trades change: a
+  // kill from here on must not leave the file claiming the build before.
+  Text("txtLastBuildValues")->clear();
+  if (!Parms().strSimTable.empty()) SaveSimulation(Parms().strSimTable, false);
+}
+
+bool frmMain::BuildWhole(const clsResearch& engine) {
+  // A Stop cuts the build short (a Pause does not), and so does a failed write.
+  return engine.LastStageEnd() == clsResearch::StageEnd::kComplete && engine.WriteFailure().empty();
 }
 
 void frmMain::ShowRowsNotTraded(const clsResearch& engine) {
@@ -184,15 +195,14 @@ void frmMain::EndRun(clsResearch& engine, bool selectRun, bool sweepRun) {
     SetRunLockEnabled(true);
     if (selectEndedInError_ || !engine.WriteFailure().empty())
       progress->setText("Processing Stopped: the Select run could not complete");
-    else if (progress->text().startsWith(kPausingPrefix) || progress->text() == simulation::kStoringWinners ||
-             progress->text() == simulation::kRemovingOldWinners)
-      progress->setText("Processing Stopped");  // a Stop overrode the Pause, or the step it ended is done
+    else if (selectStarted_) progress->setText("Processing Stopped");  // not a cancelled file choice, which ran nothing
     Yield();
-  } else if (engine.StopProcess() && sweepRun) {
+  } else if (engine.StopProcess()) {
     // A stopped sweep keeps its pause row: the next Simulate resumes it with
-    // the variation the Stop cut short.
+    // the variation the Stop cut short. A stopped Trade stage left no build
+    // signature, so the next Simulate builds what it did not.
     tabResearch->setEnabled(true);
-    EnableSimulate(true);
+    EnableSimulate(sweepRun || tabResearch->currentIndex() > 0);
     progress->setText("Processing Stopped");
   } else {
     tabResearch->setEnabled(true);
@@ -292,6 +302,9 @@ void frmMain::StartSelectRun(clsResearch& engine) {
 
   datRunStart = rt::Now();
   bool resume = lastSelectPaused_;
+  // From here on the table changes: trades built before no longer match it.
+  selectStarted_ = true;
+  ForgetBuild();
   // A table that could not be dropped and created anew (the engine said
   // why) ends the run before it writes a row into the old one.
   if ((!resume || blnNewSimulation) && !engine.CreateSimulationTable(p.strSimTable)) {
@@ -321,8 +334,6 @@ void frmMain::RunSim(std::string& table) {
     LoadParms();
     const std::string status = RunSelectPass(*engine);
     const std::string incomplete = IncompleteHistory(*engine);
-    // The table changed: trades built before no longer match it.
-    Text("txtLastBuildValues")->clear();
     tabResearch->setTabEnabled(1, true);
     if (status == "complete") {
       FinishCompleteSelect(*engine, table);
@@ -393,13 +404,14 @@ void frmMain::CalculateResults(clsResearch& engine, const std::string& table) {
   SetPointer(user::kPointerHourglass);
   Yield();
   engine.BuildResults();
+  const bool whole = BuildWhole(engine);
   SetPointer(user::kPointerDefault);
   Yield();
   cmdGraph->setEnabled(true);
   SimResults(true, Parms().dblStartInvestment, false);
   BuySellResults();
   ShowRowsNotTraded(engine);
-  if (engine.WriteFailure().empty()) Text("txtLastBuildValues")->setText(Q(GetBuildValues()));
+  if (whole) Text("txtLastBuildValues")->setText(Q(GetBuildValues()));
 }
 
 void frmMain::EndSelectStopped(clsResearch& engine) {

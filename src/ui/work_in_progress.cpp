@@ -10,9 +10,9 @@ namespace {
 // waits for the work to unwind. Every other command is refused.
 const std::map<std::string, CommandDuringWork>& Commands() {
   static const std::map<std::string, CommandDuringWork> commands = {
-      {"mnuResults", CommandDuringWork::kOpen},      {"mnuContents", CommandDuringWork::kOpen},
-      {"mnuAbout", CommandDuringWork::kOpen},        {"cmdPauseSim", CommandDuringWork::kOpen},
-      {"cmdStopSim", CommandDuringWork::kOpen},      {"cmdShowProgress", CommandDuringWork::kOpen},
+      {"mnuResults", CommandDuringWork::kOpen}, {"mnuContents", CommandDuringWork::kOpen},
+      {"mnuAbout", CommandDuringWork::kOpen},   {"cmdPauseSim", CommandDuringWork::kOpen},
+      {"cmdStopSim", CommandDuringWork::kOpen}, {"cmdShowProgress", CommandDuringWork::kOpen},
       {"mnuExit", CommandDuringWork::kWaits},
   };
   return commands;

@@ -576,3 +576,52 @@ TEST_F(RunWindowTest, ATableThatCannotBeReplacedStopsTheRunBeforeAnyRowIsWritten
   EXPECT_EQ(Scalar("SELECT COUNT(*) FROM [sim_locked] WHERE RSI = -999"), rows);
   EXPECT_EQ(Scalar("SELECT COUNT(*) FROM [sim_locked]"), rows);
 }
+
+// A Trade stage cut short by Stop (in a Select with Auto-Calculate, or on
+// the Trade tab) says it stopped and leaves no build signature, in the
+// window or in the simulation file; the next Simulate on the Trade tab
+// builds every row. A Select changing a traded table leaves the file
+// claiming no build from its first step, so a kill during it claims none.
+TEST_F(RunWindowTest, AStoppedBuildSaysSoAndTheNextSimulateBuildsWhatItLeft) {
+  ui::frmMain& w = ReadyWindow("AAPL ; IBM", false);
+  const std::filesystem::path file = ChooseSimulationFile("built");
+  const auto savedSignature = [&] {
+    const std::string text = ReadText(file), key = "txtLastBuildValues(X)=";
+    const size_t at = text.find(key) + key.size();
+    return text.substr(at, text.find('\r', at) - at);
+  };
+  const auto untradedIsWhatTheBuildLeft = [&] {
+    return Scalar("SELECT COUNT(*) FROM [sim_built] WHERE AcquirePrice = -1") ==
+           std::to_string(w.objResearch->RowsNotTraded());
+  };
+  w.cmdSimulate_Click();
+  ASSERT_EQ(Caption(w), "Processing Complete");
+  const std::string fifthRow = "# 5 of " + Scalar("SELECT COUNT(*) FROM [sim_built]");
+  for (const bool autoCalculate : {true, false}) {
+    SCOPED_TRACE(autoCalculate ? "a Select's Trade stage" : "the Trade tab");
+    w.tabResearch->setCurrentIndex(autoCalculate ? 0 : 1);
+    w.Check("chkCalculateResults")->SetValue(autoCalculate ? 1 : 0);
+    w.Text("txtMaxDays", 0)->setText(autoCalculate ? "9" : "8");  // a build the table does not hold
+    std::string savedDuringTheScan = "none";
+    scripted->OnDoEvents([&](int) {
+      if (autoCalculate && Caption(w).rfind("AAPL", 0) == 0 && savedDuringTheScan == "none")
+        savedDuringTheScan = savedSignature();
+      if (Caption(w) != fifthRow || w.objResearch->StopProcess()) return;
+      scripted->AnswerMsgBox(user::kAnswerYes, "Do you wish to stop this process before it completes?");
+      w.cmdStopSim_Click();
+    });
+    w.cmdSimulate_Click();
+    scripted->OnDoEvents(nullptr);
+    EXPECT_EQ(Caption(w), "Processing Stopped");
+    EXPECT_EQ(w.Text("txtLastBuildValues")->text(), "");
+    EXPECT_EQ(savedSignature(), "");
+    if (autoCalculate) EXPECT_EQ(savedDuringTheScan, "");
+    EXPECT_FALSE(untradedIsWhatTheBuildLeft());
+
+    w.tabResearch->setCurrentIndex(1);
+    w.cmdSimulate_Click();
+    EXPECT_EQ(Caption(w), "Processing Complete");
+    EXPECT_TRUE(untradedIsWhatTheBuildLeft());
+    EXPECT_EQ(savedSignature(), w.GetBuildValues());
+  }
+}

@@ -27,7 +27,14 @@ void AcceptSweep(user::ScriptedUserServices& user, int variations, const std::st
 // the new plan and then declining it, neither of which runs anything), or
 // start the new plan afresh.
 enum class Interrupt { kPause, kStop, kError };
-enum class ThenEdited { kNo, kResumedAsPlanned, kCancelledThenResumed, kAfreshDeclinedThenResumed, kStartedAfresh };
+enum class ThenEdited {
+  kNo,
+  kResumedAsPlanned,
+  kCancelledThenResumed,
+  kAfreshDeclinedThenResumed,
+  kStartedAfresh,
+  kDuringTheCompact,  // changed while the resume compacts (the fields are locked: as a script might)
+};
 struct InterruptCase {
   const char* name;
   Interrupt how;

@@ -262,7 +262,14 @@ TEST_P(InterruptedTradeSweep, KeepsItsFieldsAndResumesWithoutLosingOrRepeatingAR
   EXPECT_TRUE(w.IsPaused());
   EXPECT_TRUE(w.cmdSimulate->isEnabled());
 
-  if (c.edited != ThenEdited::kNo) {
+  if (c.edited == ThenEdited::kDuringTheCompact) {
+    scripted->OnDoEvents([&](int) {
+      if (w.objResearch || w.Text("txtMaxDays", 1)->text() == "15") return;
+      EXPECT_FALSE(w.Text("txtMaxDays", 1)->isEnabled());
+      w.Text("txtMaxDays", 1)->setText("15");
+    });
+    AnswerChangedPlan(*scripted, c.edited);
+  } else if (c.edited != ThenEdited::kNo) {
     w.Text("txtMaxDays", 1)->setText("15");
     if (c.edited == ThenEdited::kCancelledThenResumed || c.edited == ThenEdited::kAfreshDeclinedThenResumed) {
       if (c.edited == ThenEdited::kCancelledThenResumed) {
@@ -290,6 +297,7 @@ TEST_P(InterruptedTradeSweep, KeepsItsFieldsAndResumesWithoutLosingOrRepeatingAR
     scripted->AnswerMsgBox(user::kAnswerNo, "already exists.");  // No appends
   }
   w.cmdSimulate_Click();  // a resume asks nothing where its report can be written
+  scripted->OnDoEvents(nullptr);
   EXPECT_EQ(variations(), ran);
   EXPECT_EQ(w.Label("lblCurrStock", 1)->text(), "Processing Complete");
   EXPECT_EQ(w.Label("Label1", 4)->text().toStdString(),
@@ -314,6 +322,7 @@ INSTANTIATE_TEST_SUITE_P(
         InterruptCase{"StopEditDeclineAfreshThenResume", Interrupt::kStop, "2 of 4", 1,
                       ThenEdited::kAfreshDeclinedThenResumed},
         InterruptCase{"StopEditStartAfresh", Interrupt::kStop, "2 of 4", 1, ThenEdited::kStartedAfresh},
+        InterruptCase{"StopEditDuringTheCompact", Interrupt::kStop, "2 of 4", 1, ThenEdited::kDuringTheCompact},
         InterruptCase{"StopReportFolderMoved", Interrupt::kStop, "2 of 4", 1, ThenEdited::kNo, true}),
     InterruptCaseName);
 
@@ -371,6 +380,7 @@ TEST_F(TradeSweepTest, SimulateCompactsTheDatabaseAndRunsTheSweepOnANewEngine) {
   ASSERT_TRUE(w.blnTradeSMART);
   // Held weakly: a new engine may well be allocated where the old one was.
   const std::weak_ptr<clsResearch> before = w.objResearch;
+  w.Text("txtLastBuildValues")->setText(QString::fromStdString(w.GetBuildValues()));  // as after a whole build
   const std::string report = DefaultTradeReport();
   AcceptSweep(*scripted, 4, report);
   bool sawSweepState = false;
@@ -398,7 +408,8 @@ TEST_F(TradeSweepTest, SimulateCompactsTheDatabaseAndRunsTheSweepOnANewEngine) {
   EXPECT_NE(w.objResearch, nullptr);
   EXPECT_EQ(ReportLines(report).size(), 5u);
   EXPECT_EQ(w.Label("lblCurrStock", 1)->text(), "Processing Complete");
-  EXPECT_FALSE(w.IsPaused());  // a completed run clears the pause row
+  EXPECT_EQ(w.Text("txtLastBuildValues")->text(), "");  // the table holds the last variation's trades
+  EXPECT_FALSE(w.IsPaused());                           // a completed run clears the pause row
   EXPECT_FALSE(w.cmdShowProgress->isEnabled());
   EXPECT_FALSE(w.Button("cmdSMART", 0)->isHidden());
   EXPECT_TRUE(w.Text("txtMaxDays", 1)->isEnabled());
