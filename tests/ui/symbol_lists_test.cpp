@@ -1,4 +1,7 @@
 // File > Open and Save Symbols List and Tools > Import Stock Symbols.
+#include <cerrno>
+#include <cstring>
+
 #include "platform/runtime/app_folder.h"
 #include "support/write_faults.h"
 #include "ui/symbol_list_file.h"
@@ -86,8 +89,8 @@ TEST_F(WindowTest, SavingWritesTheStockListAndAsksBeforeReplacingAList) {
   w.Text("txtSelection")->setText("CVR ; IBM");
   scripted->AnswerSaveFile(SymbolFile("everything.smb").string());
   scripted->AnswerMsgBox(user::kAnswerYes, question);
-  scripted->AnswerMsgBox(user::kAnswerOK, "everything.smb could not be written: File too large. The Symbol List "
-                                          "everything.smb there is as it was.");
+  scripted->AnswerMsgBox(user::kAnswerOK, std::string("everything.smb could not be written: ") + std::strerror(EFBIG) +
+                                              ". The Symbol List everything.smb there is as it was.");
   {
     testsupport::FileSizeLimit full(3);
     w.Menu("mnuSaveSymbols")->trigger();
