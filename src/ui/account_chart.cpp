@@ -28,7 +28,8 @@ void frmMain::cmdGraph_Click() {
     lowest = std::min(lowest, rt::Round(day.dblValue));
   }
 
-  frmChart& chart = ChartWindow();
+  const bool open = LoadedChartWindow() != nullptr;
+  frmChart& chart = ChartWindow();  // a window loaded now draws its index chart
   LineChartData data;
   data.columns.assign(2, {});
   for (const ChartPoint& day : history) {
@@ -41,6 +42,8 @@ void frmMain::cmdGraph_Click() {
   data.axisMinimum = lowest;
   chart.mscChart->SetData(std::move(data));
   chart.mscChart->setVisible(true);
+  // An open window's index chart still shows the days of the run before.
+  if (open) chart.cmdShowIndex_Click();
   chart.show();
   chart.raise();
   chart.activateWindow();

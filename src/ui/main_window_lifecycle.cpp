@@ -189,6 +189,7 @@ void frmMain::Form_Activate() {
   if (firstActivationDone_) return;
   firstActivationDone_ = true;  // before the modal notice, which activates the window again
   ShowTutorial();
+  ResultsToFrontIfShown(*this);  // the notice brought the main window to the front with it
 }
 
 void frmMain::ShowTutorial() {
@@ -217,8 +218,11 @@ void frmMain::Form_MouseMove() {
 void frmMain::mnuExit_Click() { Form_Unload(); }
 
 void frmMain::mnuResults_Click() {
-  // The item has already changed its check mark.
-  if (Menu("mnuResults")->isChecked()) ResultsWindow().show();
+  // The item has already changed its check mark. A shown window that the
+  // user cannot see whole comes to the front instead of going.
+  QAction* item = Menu("mnuResults");
+  if (!item->isChecked() && ResultsCovered(*this)) item->setChecked(true);
+  if (item->isChecked()) ShowResultsInSight(*this, true);
   else if (ResultsWindowExists()) ResultsWindow().hide();
 }
 

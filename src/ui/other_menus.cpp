@@ -1,5 +1,7 @@
 // The menu items of the simulation, symbol-list, database, report and help
 // commands: their connection, and Help > Contents.
+#include <filesystem>
+
 #include "platform/user/user_services.h"
 #include "ui/handler_guard.h"
 #include "ui/main_window.h"
@@ -29,8 +31,13 @@ void frmMain::mnuContents_Click() {
                  user::kOKOnly | user::kInformation, S(windowTitle()));
     return;
   }
-  if (!user::User().ShowHelpContents(helpFile))
-    user::MsgBox("The help file " + helpFile + " could not be shown.", user::kOKOnly);
+  if (user::User().ShowHelpContents(helpFile)) return;
+  // Name the page, so that the user can open it another way.
+  std::error_code ec;
+  user::MsgBox(std::filesystem::exists(helpFile, ec)
+                   ? "No program to show the help was found. Open the help file with a web browser:\r\n" + helpFile
+                   : "The help file is missing:\r\n" + helpFile,
+               user::kOKOnly | user::kInformation, S(windowTitle()));
 }
 
 }  // namespace ui

@@ -3,7 +3,10 @@
 #include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QPointer>
+#include <QScreen>
 #include <QVBoxLayout>
+
+#include "ui/window_placement.h"
 
 namespace ui {
 namespace {
@@ -20,6 +23,13 @@ std::function<void()>& HiddenByUserHandler() {
 
 void NotifyHiddenByUser() {
   if (HiddenByUserHandler()) HiddenByUserHandler()();
+}
+
+QMargins FrameMargins(const QWidget& window) {
+  const QRect frame = window.frameGeometry();
+  const QRect inner = window.geometry();
+  return {inner.left() - frame.left(), inner.top() - frame.top(), frame.right() - inner.right(),
+          frame.bottom() - inner.bottom()};
 }
 
 }  // namespace
@@ -122,5 +132,37 @@ frmResults& ResultsWindow() {
 }
 
 bool ResultsWindowExists() { return !Instance().isNull(); }
+
+void ShowResultsInSight(const QWidget& mainWindow, bool activate) {
+  frmResults& results = ResultsWindow();
+  results.setWindowState(results.windowState() & ~Qt::WindowMinimized);
+  const QScreen* screen = mainWindow.screen();
+  const QRect available = screen ? screen->availableGeometry() : QRect();
+  if (!available.isEmpty() && (!results.placed || !available.contains(results.frameGeometry()))) {
+    // Before the window manager has framed it, the window takes the main
+    // window's frame.
+    QMargins margins = FrameMargins(results);
+    if (margins.isNull()) margins = FrameMargins(mainWindow);
+    const WindowPlacement place =
+        PlaceBesideMain(available, mainWindow.frameGeometry(), results.size().grownBy(margins));
+    results.resize(place.frame.size().shrunkBy(margins));
+    results.move(place.frame.topLeft());  // a window's position is its frame's
+    results.placed = true;
+  }
+  results.show();
+  results.raise();
+  if (activate) results.activateWindow();
+}
+
+void ResultsToFrontIfShown(const QWidget& mainWindow) {
+  if (ResultsWindowExists() && ResultsWindow().isVisible()) ShowResultsInSight(mainWindow, false);
+}
+
+bool ResultsCovered(const QWidget& mainWindow) {
+  if (!ResultsWindowExists() || !ResultsWindow().isVisible()) return false;
+  const frmResults& results = ResultsWindow();
+  return results.isMinimized() ||
+         (mainWindow.isActiveWindow() && results.frameGeometry().intersects(mainWindow.frameGeometry()));
+}
 
 }  // namespace ui

@@ -35,6 +35,9 @@ class frmResults : public QWidget {
   // check mark can follow.
   static void SetHiddenByUserHandler(std::function<void()> handler);
 
+  // Set once the window was placed beside or over the main window.
+  bool placed = false;
+
  protected:
   void closeEvent(QCloseEvent* event) override;
 };
@@ -43,5 +46,20 @@ class frmResults : public QWidget {
 frmResults& ResultsWindow();
 // Whether the results window exists now (without creating it).
 bool ResultsWindowExists();
+
+// Shows the results window where the user sees it, in front: at its first
+// showing, and whenever it is not wholly on the screen, it is placed beside
+// or below the main window where the screen has room, else over the main
+// window's lower part. `activate` gives it the keyboard too.
+void ShowResultsInSight(const QWidget& mainWindow, bool activate);
+
+// ShowResultsInSight without the keyboard, for a results window that is
+// shown; a hidden one stays hidden.
+void ResultsToFrontIfShown(const QWidget& mainWindow);
+
+// Whether the user cannot see the shown results window whole: minimised, or
+// lying partly under the main window while that one is the active window
+// (using its menu brings it to the front).
+bool ResultsCovered(const QWidget& mainWindow);
 
 }  // namespace ui

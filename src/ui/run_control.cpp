@@ -118,6 +118,7 @@ void frmMain::cmdSimulate_Click() {
       RestoreIdleAfterError(engine ? engine.get() : objResearch.get());
     }
   }
+  ResultsToFrontIfShown(*this);  // the run's rows, where the user sees them
   CloseIfAskedDuringWork();
 }
 

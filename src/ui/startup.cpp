@@ -82,6 +82,7 @@ std::unique_ptr<frmMain> StartUp(const StartUpOptions& options) {
     ResultsWindow().show();
     window->show();
     user::DoEvents();
+    ShowResultsInSight(*window, false);  // the main window keeps the keyboard
     splash->close();
   } catch (const std::exception& error) {
     try {

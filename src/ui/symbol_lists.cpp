@@ -1,7 +1,7 @@
 // File > Open and Save Symbols List and Tools > Import Stock Symbols: symbol
-// list files (*.smb, one entry per line, CR LF) in the Symbols folder that
-// fill the listed symbols of the Select tab, and the symbol file that the
-// engine adds to the master list.
+// list files (*.smb, one entry per line, CR LF; the dialogs start in the
+// Symbols folder) that fill the listed symbols of the Select tab, and the
+// symbol file that the engine adds to the master list.
 #include <QFileInfo>
 #include <filesystem>
 
@@ -53,11 +53,9 @@ void frmMain::mnuSaveSymbols_Click() {
   std::string chosen = user::User().SaveFileDialog(SymbolDialog("Save Symbols List", kSymbolFilter));
   if (chosen.empty()) return;
 
-  // The list always goes into the Symbols folder, so the question is about
-  // the file there, whatever folder the dialog showed. A failed existence
-  // test counts as an existing file.
-  std::string title = std::filesystem::path(chosen).filename().string();
-  std::filesystem::path target = SymbolsFolder() / title;
+  // A failed existence test counts as an existing file.
+  const std::filesystem::path target = chosen;
+  const std::string title = target.filename().string();
   std::error_code ec;
   bool exists = std::filesystem::exists(target, ec) || ec;
   if (exists && user::MsgBox("The Symbol List " + title + " already exists.\r\nAre you sure you wish to overwrite?",

@@ -223,15 +223,21 @@ TEST_F(SelectDriverTest, DownloadFailuresAreToldOncePerRun) {
   Parms().blnUpdateData = true;
   Parms().blnUseInternet = true;
   testsupport::ShortFetchLimits limits;
+  const inet::FetchLimits shortLimits = inet::CurrentFetchLimits();
+  // Only a row whose fault is silence waits for the short time limit; the
+  // others end by their fault alone, however busy the machine is.
+  inet::FetchLimits untimed = shortLimits;
+  untimed.total = std::chrono::minutes(1);
   const struct {
     std::optional<Fault> fault;  // neither a fault nor a reply: no server at all
     std::optional<std::string> reply;
     const char* reason;
-    int requestsPerDownload = 1;
+    int requestsPerDownload = 1;  // 0: a request given up on may not have reached the server yet
+    bool timed = false;
   } cases[] = {
       {std::nullopt, std::nullopt, "no connection to the quote service"},
-      {Fault::kSilent, std::nullopt, "the quote service did not answer in time"},
-      {Fault::kTrickle, std::nullopt, "the quote service did not answer in time"},
+      {Fault::kSilent, std::nullopt, "the quote service did not answer in time", 0, true},
+      {Fault::kTrickle, std::nullopt, "the quote service did not answer in time", 0, true},
       {Fault::kEndless, std::nullopt, "the reply was too large"},
       {Fault::kBreakOff, std::nullopt, "the connection broke off during the download"},
       {Fault::kErrorPage, std::nullopt, "the quote service answered with an error"},
@@ -240,6 +246,7 @@ TEST_F(SelectDriverTest, DownloadFailuresAreToldOncePerRun) {
       {std::nullopt, "Date,Open,High,Low,Close,Adj Close,Volume\n", "the reply is not a quote page"},
   };
   for (const auto& c : cases) {
+    inet::SetFetchLimits(c.timed ? shortLimits : untimed);
     std::unique_ptr<testsupport::FaultyHttpServer> server;
     std::unique_ptr<testsupport::ScriptedHttpServer> scripted;
     if (c.fault) server = std::make_unique<testsupport::FaultyHttpServer>(*c.fault);
@@ -258,7 +265,7 @@ TEST_F(SelectDriverTest, DownloadFailuresAreToldOncePerRun) {
     EXPECT_EQ(user.MessageTexts().back(), (connected ? "" : noConnection) +
                                               "The quote history of these symbols could not be updated:\r\nNEWA - " +
                                               c.reason + "\r\nNEWB - " + c.reason);
-    if (server) {
+    if (server && c.requestsPerDownload > 0) {
       EXPECT_EQ(server->Requests(), 2 * c.requestsPerDownload) << c.reason;  // one try each
     }
     EXPECT_EQ(ScannedSymbols(), std::vector<std::string>{"AB"});

@@ -246,6 +246,12 @@ TEST_F(ChartTest, TheIndexChartRunsFromTheEarliestDayWithFixedBounds) {
   EXPECT_EQ(index.RowLabel(5), "06/22/01");
   EXPECT_EQ(ui::udtNASDAQChart.size(), 5u);
 
+  // The Graph of a later run redraws the open window's index chart for its days.
+  History(Day(2001, 6, 11), Day(2001, 6, 13));
+  w.cmdGraph_Click();
+  ASSERT_EQ(index.RowCount(), 3);
+  EXPECT_EQ(index.RowLabel(1), "06/11/01");
+
   // A series of one day: one row, both bounds that day's rounded close.
   History(Day(2001, 6, 20), Day(2001, 6, 20));
   chart.cmdShowIndex_Click();

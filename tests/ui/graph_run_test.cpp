@@ -9,8 +9,11 @@ TEST_F(RunWindowTest, AfterAPortfolioRunTheGraphChartsTheAccountAndTheIndex) {
   ui::frmMain& w = ReadyWindow("AAPL");
   EXPECT_FALSE(w.cmdGraph->isEnabled());
   ChooseSimulationFile("graphed");
+  ui::ResultsWindow().show();
+  ui::ResultsWindow().move(5000, 5000);  // where the user would not see the run's rows
   w.cmdSimulate_Click();
   ASSERT_EQ(w.Label("lblCurrStock", 1)->text(), "Processing Complete");
+  EXPECT_TRUE(w.screen()->availableGeometry().contains(ui::ResultsWindow().frameGeometry()));
   EXPECT_TRUE(w.cmdGraph->isEnabled());
   ASSERT_GE(udtBalanceHistory.size(), 2u);
 

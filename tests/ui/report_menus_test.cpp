@@ -136,7 +136,13 @@ TEST_F(WindowTest, HelpContentsOpensTheHelpPageOrSaysThereIsNone) {
   ASSERT_EQ(scripted->ShownHelpFiles().size(), 1u);
   EXPECT_EQ(scripted->ShownHelpFiles()[0], page);
 
+  // Nothing could show it: the message names the page, or says it is gone.
   scripted->SetShowHelpContentsResult(false);
-  scripted->AnswerMsgBox(user::kAnswerOK, "could not be shown");
+  scripted->AnswerMsgBox(user::kAnswerOK, "The help file is missing:\r\n" + page);
+  w.Menu("mnuContents")->trigger();
+  std::filesystem::create_directories(rt::AppFolder() / "help");
+  testsupport::WriteFileBytes(page, "<html></html>");
+  scripted->AnswerMsgBox(user::kAnswerOK,
+                         "No program to show the help was found. Open the help file with a web browser:\r\n" + page);
   w.Menu("mnuContents")->trigger();
 }

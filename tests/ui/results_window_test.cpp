@@ -8,6 +8,7 @@
 #include <QToolTip>
 #include <filesystem>
 
+#include "ui/window_placement.h"
 #include "widget_input.h"
 #include "window_fixture.h"
 
@@ -94,6 +95,19 @@ TEST_F(WindowTest, ThePortfolioDateColumnsSortByTheirHiddenTwins) {
   EXPECT_FALSE(list.isColumnHidden(11));
 }
 
+TEST(WindowPlacementTest, BesideOrBelowTheMainWindowWhereTheScreenHasRoomElseInFrontAtTheBottom) {
+  // A results frame of 1302 x 450 beside a main window's frame, on a screen's free area.
+  auto place = [](QRect available, QRect main) { return ui::PlaceBesideMain(available, main, QSize(1302, 450)); };
+  EXPECT_EQ(place({0, 0, 2600, 1000}, {0, 0, 1282, 730}).frame, QRect(1282, 0, 1302, 450));      // right
+  EXPECT_EQ(place({0, 0, 2600, 1000}, {1310, 600, 1282, 390}).frame, QRect(8, 550, 1302, 450));  // left, up
+  EXPECT_EQ(place({0, 0, 1920, 1200}, {100, 20, 1282, 730}).frame, QRect(100, 750, 1302, 450));  // below
+  EXPECT_FALSE(place({0, 0, 1920, 1200}, {100, 20, 1282, 730}).overMain);
+  const ui::WindowPlacement front = place({0, 0, 1366, 768}, {40, 0, 1282, 730});
+  EXPECT_EQ(front.frame, QRect(40, 318, 1302, 450));  // at the bottom
+  EXPECT_TRUE(front.overMain);
+  EXPECT_EQ(place({0, 24, 1024, 400}, {0, 24, 1000, 380}).frame, QRect(0, 24, 1024, 400));  // shrunk
+}
+
 TEST_F(WindowTest, HidingKeepsTheRowsAndClosingLosesThem) {
   ui::frmMain& w = LoadedWindow();
   ui::ResultsWindow().show();
@@ -104,6 +118,18 @@ TEST_F(WindowTest, HidingKeepsTheRowsAndClosingLosesThem) {
   EXPECT_TRUE(w.Menu("mnuResults")->isChecked());
   EXPECT_TRUE(ui::ResultsWindow().isVisible());
   EXPECT_EQ(ui::ResultsWindow().lvwWinners->Count(), 1);
+
+  // Under the active main window, it comes to the front; clear of it, it goes.
+  w.show();
+  for (bool clear : {false, true}) {
+    if (clear) ui::ResultsWindow().move(w.frameGeometry().bottomLeft() + QPoint(0, 1));
+    w.activateWindow();
+    QCoreApplication::processEvents();
+    w.Menu("mnuResults")->trigger();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(w.Menu("mnuResults")->isChecked(), !clear);
+    EXPECT_EQ(ui::ResultsWindow().isActiveWindow(), !clear);  // shown and in front, or hidden
+  }
 
   ui::ResultsWindow().close();
   EXPECT_FALSE(w.Menu("mnuResults")->isChecked());

@@ -67,6 +67,7 @@ TEST_F(WindowTest, AnsweringNoStartsOffline) {
   EXPECT_EQ(window->Check("chkUpdateData")->Value(), 0);
   EXPECT_TRUE(window->isVisible());
   EXPECT_TRUE(ui::ResultsWindow().isVisible());
+  EXPECT_TRUE(window->screen()->availableGeometry().contains(ui::ResultsWindow().frameGeometry()));
   EXPECT_NE(window->objResearch, nullptr);
   EXPECT_TRUE(Parms().strSimTable.empty());
   EXPECT_EQ(window->tabResearch->currentIndex(), 0);

@@ -1,4 +1,7 @@
 // File > Open and Save Symbols List and Tools > Import Stock Symbols.
+#include <cerrno>
+#include <cstring>
+
 #include "platform/runtime/app_folder.h"
 #include "support/write_faults.h"
 #include "ui/symbol_list_file.h"
@@ -86,8 +89,8 @@ TEST_F(WindowTest, SavingWritesTheStockListAndAsksBeforeReplacingAList) {
   w.Text("txtSelection")->setText("CVR ; IBM");
   scripted->AnswerSaveFile(SymbolFile("everything.smb").string());
   scripted->AnswerMsgBox(user::kAnswerYes, question);
-  scripted->AnswerMsgBox(user::kAnswerOK, "everything.smb could not be written: File too large. The Symbol List "
-                                          "everything.smb there is as it was.");
+  scripted->AnswerMsgBox(user::kAnswerOK, std::string("everything.smb could not be written: ") + std::strerror(EFBIG) +
+                                              ". The Symbol List everything.smb there is as it was.");
   {
     testsupport::FileSizeLimit full(3);
     w.Menu("mnuSaveSymbols")->trigger();
@@ -95,23 +98,18 @@ TEST_F(WindowTest, SavingWritesTheStockListAndAsksBeforeReplacingAList) {
   EXPECT_EQ(ReadText(SymbolFile("everything.smb")), "ibm\r\nmsft\r\nc\r\n");
 }
 
-TEST_F(WindowTest, AListSavedElsewhereGoesToTheSymbolsFolderAndItsCopyThereIsProtected) {
+TEST_F(WindowTest, AListIsSavedWhereTheUserChose) {
   ui::frmMain& w = LoadedWindow();
   testsupport::WriteFileBytes(SymbolFile("mine.smb"), "KEEP\r\n");
   w.Option("optStockSelection", 2)->SetValue(true);
   w.Text("txtSelection")->setText("IBM");
 
-  // The dialog shows another folder without a mine.smb: the question is
-  // about the file that would be replaced, the one in Symbols.
-  scripted->AnswerSaveFile((rt::AppFolder() / "Reports" / "mine.smb").string());
-  scripted->AnswerMsgBox(user::kAnswerNo, "The Symbol List mine.smb already exists.");
+  // Another folder without a mine.smb: no question, and Symbols keeps its own.
+  const std::string elsewhere = (rt::AppFolder() / "Reports" / "mine.smb").string();
+  scripted->AnswerSaveFile(elsewhere);
   w.Menu("mnuSaveSymbols")->trigger();
+  EXPECT_EQ(ReadText(elsewhere), "IBM\r\n");
   EXPECT_EQ(ReadText(SymbolFile("mine.smb")), "KEEP\r\n");
-  EXPECT_FALSE(std::filesystem::exists(rt::AppFolder() / "Reports" / "mine.smb"));
-
-  scripted->AnswerSaveFile((rt::AppFolder() / "Reports" / "new.smb").string());
-  w.Menu("mnuSaveSymbols")->trigger();
-  EXPECT_EQ(ReadText(SymbolFile("new.smb")), "IBM\r\n");
 }
 
 TEST_F(WindowTest, ImportAddsTheSymbolsAndConfirmsOnlyAnImportThatWorked) {
