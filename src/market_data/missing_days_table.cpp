@@ -66,13 +66,15 @@ void SettleMissingDays(db::Connection& connection, const std::string& symbol, rt
   std::sort(leftOut.begin(), leftOut.end());
   leftOut.erase(std::unique(leftOut.begin(), leftOut.end()), leftOut.end());
   // A day the table holds was stored by an earlier download: it is no hole.
+  // A day recorded already (a download over it left it out again) stays as it is.
   const std::string record = "INSERT INTO " + kTable +
                              " ([Symbol], [DamnDate]) SELECT ?, ? WHERE NOT EXISTS (SELECT 1 FROM [" +
-                             db::SqlName(symbol) + "] WHERE DamnDate = ?)";
+                             db::SqlName(symbol) + "] WHERE DamnDate = ?) AND NOT EXISTS (SELECT 1 FROM " + kTable +
+                             " WHERE [Symbol] = ? AND [DamnDate] = ?)";
   for (rt::Date day : leftOut) {
     day = day.DateOnly();
-    if (!(firstStored.DateOnly() < day && day < lastStored.DateOnly()) || !HoldsTradingDay(day, day)) continue;
-    const std::vector<db::Value> values = {name, db::Value(day), db::Value(day)};
+    if (!(firstStored.DateOnly() < day && day < lastStored.DateOnly()) || !IsWeekday(day)) continue;
+    const std::vector<db::Value> values = {name, db::Value(day), db::Value(day), name, db::Value(day)};
     try {
       connection.Execute(record, values);
     } catch (const rt::Error& e) {
