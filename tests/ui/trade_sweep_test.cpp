@@ -353,7 +353,7 @@ TEST_F(TradeSweepTest, ARowThatCannotBeWrittenEndsTheSweepWithOneMessage) {
   // A path that cannot be tested counts as an existing file; appending
   // writes no header, and the first row's failure ends the sweep.
   scripted->AnswerMsgBox(user::kAnswerNo, "already exists.");
-  scripted->AnswerMsgBox(user::kAnswerOK, "Path not found");
+  scripted->AnswerMsgBox(user::kAnswerOK, "could not be written: the folder");
   w.cmdSimulate_Click();
   EXPECT_EQ(w.Label("Label1", 4)->text(), "1 of 2");
   EXPECT_EQ(w.lngTradeCount, 1);  // the resume writes that row first
