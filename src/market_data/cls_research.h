@@ -728,8 +728,9 @@ class clsResearch {
     std::string sweep, reportPath, reportFirstLine, plan;
   };
   // Writes the record of the simulation strSimTable names, creating its
-  // table in a database that has none. A failure is logged, never reported.
-  void StoreSweepRecord(const SweepRecord& record);
+  // table in a database that has none. A failure is logged; the text to tell
+  // the user when a symbol's quotes hold the table, else "".
+  std::string StoreSweepRecord(const SweepRecord& record);
   // The record of the simulation strSimTable names; false when there is none.
   bool RetrieveSweepRecord(SweepRecord& record);
   void ClearSweepRecord();

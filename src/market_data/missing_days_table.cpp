@@ -4,6 +4,7 @@
 
 #include "market_data/calendar_and_log.h"
 #include "market_data/own_table_names.h"
+#include "market_data/own_table_taken.h"
 #include "platform/db/db_error.h"
 #include "platform/db/sql_text.h"
 #include "platform/runtime/error.h"
@@ -16,30 +17,13 @@ const std::string kCreate =
 
 bool TableIsMissing(const rt::Error& e) { return e.Number() == db::kErrTableMissing; }
 
-// An older version let a symbol take the table's name for its quotes: the
-// table then has no Symbol column. A probe that fails itself says nothing.
-bool HoldsQuotesInstead(db::Connection& connection) {
-  try {
-    return connection
-               .OpenRecordset("SELECT COUNT(*) FROM pragma_table_info('" + std::string(kMissingDaysTable) +
-                              "') WHERE lower(name) = 'symbol'")
-               .Field(0)
-               .ToInteger() == 0;
-  } catch (const rt::Error&) {
-    return false;
-  }
-}
-
 // Called from a handler of e: a statement that failed because a symbol's
-// quotes hold the table names the table and what to do instead of its bare
-// text; any other failure passes on as it was raised, its kind kept (a
-// lasting one ends the run).
+// quotes hold the table (an older version let a symbol take its name) names
+// the table and what to do instead of its bare text; any other failure
+// passes on as it was raised, its kind kept (a lasting one ends the run).
 [[noreturn]] void Rethrow(db::Connection& connection, const rt::Error& e) {
-  if (e.Number() == db::kErrStatementFailed && HoldsQuotesInstead(connection))
-    throw rt::Error(e.Number(), "The table " + std::string(kMissingDaysTable) +
-                                    " holds the quotes of a symbol of that name, which an older version let a "
-                                    "symbol take, not the days left out of downloads. Rename or remove that table "
-                                    "with a database tool; the program then makes its own.");
+  if (e.Number() == db::kErrStatementFailed && HoldsQuotesInstead(connection, kMissingDaysTable, "Symbol"))
+    throw rt::Error(e.Number(), TakenTableMessage(kMissingDaysTable, "the days left out of downloads"));
   throw;
 }
 

@@ -29,7 +29,7 @@ struct SymbolFileContents {
 // Why the symbol cannot name its quote table; "" when it can.
 std::string TableNameProblem(const std::string& symbol) {
   if (std::string problem = db::BracketProblem(symbol); !problem.empty()) return problem;
-  return IsOwnTableName(symbol) ? "it is the name of one of the program's own tables" : "";
+  return OwnTableNameProblem(symbol);
 }
 
 // Reads the accepted entries of the file, yielding after every line. A symbol

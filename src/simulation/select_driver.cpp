@@ -307,11 +307,14 @@ std::string clsResearch::ReportSelectError(int32_t number, const std::string& de
   } else if (number == kErrNoIndexHistory) {
     // A failed index download explains the shortage: one message for both.
     std::string report = DownloadReport();
-    // A cause the report names (a failed download, unreadable records) needs no advice of its own.
-    std::string advice = IndexShortageAdvice(description, strDownloadFailure_,
-                                             !downloadFailures_.empty() || !strMissingDaysUnread_.empty());
+    // A cause the report names (a failed download, unreadable records) needs
+    // no advice of its own, and leads the message.
+    const bool causeReported = !downloadFailures_.empty() || !strMissingDaysUnread_.empty();
+    std::string advice = IndexShortageAdvice(description, strDownloadFailure_, causeReported);
     ClearDownloadReport();
-    user::MsgBox(description + (advice.empty() ? "" : kCrLf + advice) + (report.empty() ? "" : "\r\n\r\n" + report));
+    if (causeReported && !report.empty()) user::MsgBox(report + "\r\n\r\n" + description);
+    else
+      user::MsgBox(description + (advice.empty() ? "" : kCrLf + advice) + (report.empty() ? "" : "\r\n\r\n" + report));
   } else {
     user::MsgBox(description);
   }
