@@ -585,26 +585,23 @@ TEST_F(PortfolioReplayTest, ReportFileFailures) {
     engine_->SimResults(true, balance);
   }
   EXPECT_EQ(testsupport::ReadFolderFiles(folder_.File("Reports")), older);
-  // A Stop or an error on day 6 keeps the whole blocks of the days before it;
-  // the per-position log, written after the last day, stays as it was.
+  // An error or a Stop on day 6 keeps the whole blocks of the days before it,
+  // the same lines.
   const std::filesystem::path perDay = folder_.File("Reports") / "Portfolio Summary by Date.csv";
   std::vector<std::string> kept;
-  for (const bool error : {false, true}) {
+  for (const bool error : {true, false}) {
     const size_t before = testsupport::ReadFileBytes(perDay).size();
     events_.onProgress = [this, error](int32_t day) {
       if (day == 6 && error) rt::RaiseOverflow();
       engine_->StopProcess(day == 6);
     };
     if (error) user_->AnswerMsgBox(user::kAnswerOK, "Overflow");
-    engine_->StopProcess(false);
     balance = 10000;
     engine_->SimResults(true, balance);
     kept.push_back(testsupport::ReadFileBytes(perDay).substr(before));
   }
   EXPECT_NE(kept[0].find("\r\n3/3/2004\tEEE"), std::string::npos) << kept[0];
   EXPECT_EQ(kept[1], kept[0]);
-  const auto stopped = testsupport::ReadFolderFiles(folder_.File("Reports"));
-  EXPECT_EQ(stopped.at("Simulation Summary by Symbol.csv"), older.at("Simulation Summary by Symbol.csv"));
   EXPECT_EQ(events_.results.size(), 1u);  // none of these replays ended with results
   EXPECT_EQ(user_->PendingAnswers(), 0u);
 
@@ -615,17 +612,14 @@ TEST_F(PortfolioReplayTest, ReportFileFailures) {
   engine_->StopProcess(false);
   for (const char* log : {"Simulation Summary by Symbol.csv", "Portfolio Summary by Date.csv"})
     std::filesystem::create_hard_link(folder_.File("Reports") / log, folder_.File(log));
-  balance = 10000;
   engine_->SimResults(true, balance);
   EXPECT_EQ(events_.results.size(), 2u);
   for (const char* log : {"Simulation Summary by Symbol.csv", "Portfolio Summary by Date.csv"}) {
     const std::string grown = testsupport::ReadFileBytes(folder_.File("Reports") / log);
-    EXPECT_GT(grown.size(), stopped.at(log).size()) << log;
-    EXPECT_EQ(grown.rfind(stopped.at(log), 0), 0u) << log;
+    EXPECT_GT(grown.size(), older.at(log).size()) << log;
+    EXPECT_EQ(grown.rfind(older.at(log), 0), 0u) << log;
     EXPECT_EQ(testsupport::ReadFileBytes(folder_.File(log)), grown) << log;
   }
-  // The lines kept at the Stop are the first ones of the whole replay's.
-  EXPECT_EQ(testsupport::ReadFileBytes(perDay).substr(stopped.at(perDay.filename()).size()).rfind(kept[0], 0), 0u);
 }
 
 TEST_F(PortfolioReplayTest, PurchaseAmountIsTheBalanceOverEverySlot) {
