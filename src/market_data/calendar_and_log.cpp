@@ -19,11 +19,6 @@ bool IsListedHoliday(const rt::Date& day) {
   return (day.Month() == 1 && day.Day() == 1) || (day.Month() == 2 && day.Day() == 18);
 }
 
-bool IsWeekend(const rt::Date& day) {
-  int weekday = day.Weekday();
-  return weekday == kSaturday || weekday == kSunday;
-}
-
 // A number with at least two digits, the sign in front ("-01", "100").
 std::string TwoDigits(long long value) {
   char text[32];
@@ -44,9 +39,11 @@ rt::Date PreviousTradingDay(rt::Date& datDay) {
   // The holiday is tested once, before the weekend steps, so a holiday reached
   // by stepping back over a weekend is returned as it is.
   if (IsListedHoliday(datDay)) datDay = datDay - 1;
-  while (IsWeekend(datDay)) datDay = datDay - 1;
+  while (!IsWeekday(datDay)) datDay = datDay - 1;
   return datDay;
 }
+
+bool IsWeekday(rt::Date day) { return day.Weekday() != kSaturday && day.Weekday() != kSunday; }
 
 bool HoldsTradingDay(rt::Date first, rt::Date last) {
   rt::Date day = std::min(last.DateOnly(), rt::Today());

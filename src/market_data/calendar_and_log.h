@@ -15,6 +15,10 @@ extern bool blnLogging;
 // Leaves the result in the caller's variable and returns it.
 rt::Date PreviousTradingDay(rt::Date& datDay);
 
+// True for Monday to Friday: a day the service may date a row with. (The
+// holiday list is only for the period's default dates.)
+bool IsWeekday(rt::Date day);
+
 // True when a trading day lies between the two days (both included) and is
 // not after today: a day whose quotes the service should have.
 bool HoldsTradingDay(rt::Date first, rt::Date last);

@@ -632,16 +632,17 @@ class clsResearch {
   // Adds the block of day D to the replay's "Portfolio Summary by Date.csv"; errors go to the caller.
   void OutputPerDayReport(rt::Date D);
   // The two logs of a replay for as long as it runs: their lines are held
-  // and added to the logs at Finish. A replay that fails or is stopped
-  // before it leaves both logs as they were: its lines would hold part of a
-  // replay that reports no results.
+  // and added to the logs at Finish, at the replay's end or at a Stop or an
+  // error, which keep the lines built before them (each day's block whole).
+  // Only a replay killed before Finish leaves both logs as they were.
   class ReplayReports {
    public:
     explicit ReplayReports(clsResearch& engine);
     ~ReplayReports();
     ReplayReports(const ReplayReports&) = delete;
     ReplayReports& operator=(const ReplayReports&) = delete;
-    // Shows a failure of the per-symbol log; the per-day log's goes to the caller.
+    // Shows a failure of the per-symbol log; the per-day log's goes to the
+    // caller. Adds the lines once: a second call does nothing.
     void Finish();
 
    private:
@@ -663,8 +664,9 @@ class clsResearch {
   void UpdateDisplay(rt::Date datDay);
 
  private:
-  // The replay from the table check to the Results event; errors go to SimResults.
-  void ReplayDays(bool blnReplay, double& dblBalance);
+  // The replay from the table check to the Results event, its log lines
+  // added to the logs before that event; errors go to SimResults.
+  void ReplayDays(bool blnReplay, double& dblBalance, ReplayReports& reports);
   // The simulation table's rows that the replay from firstDay to lastDay
   // reads: the ones held since an earlier replay while the database has not
   // changed, else read anew.
@@ -726,8 +728,9 @@ class clsResearch {
     std::string sweep, reportPath, reportFirstLine, plan;
   };
   // Writes the record of the simulation strSimTable names, creating its
-  // table in a database that has none. A failure is logged, never reported.
-  void StoreSweepRecord(const SweepRecord& record);
+  // table in a database that has none. A failure is logged; the text to tell
+  // the user when a symbol's quotes hold the table, else "".
+  std::string StoreSweepRecord(const SweepRecord& record);
   // The record of the simulation strSimTable names; false when there is none.
   bool RetrieveSweepRecord(SweepRecord& record);
   void ClearSweepRecord();

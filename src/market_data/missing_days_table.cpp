@@ -4,6 +4,7 @@
 
 #include "market_data/calendar_and_log.h"
 #include "market_data/own_table_names.h"
+#include "market_data/own_table_taken.h"
 #include "platform/db/db_error.h"
 #include "platform/db/sql_text.h"
 #include "platform/runtime/error.h"
@@ -16,30 +17,13 @@ const std::string kCreate =
 
 bool TableIsMissing(const rt::Error& e) { return e.Number() == db::kErrTableMissing; }
 
-// An older version let a symbol take the table's name for its quotes: the
-// table then has no Symbol column. A probe that fails itself says nothing.
-bool HoldsQuotesInstead(db::Connection& connection) {
-  try {
-    return connection
-               .OpenRecordset("SELECT COUNT(*) FROM pragma_table_info('" + std::string(kMissingDaysTable) +
-                              "') WHERE lower(name) = 'symbol'")
-               .Field(0)
-               .ToInteger() == 0;
-  } catch (const rt::Error&) {
-    return false;
-  }
-}
-
 // Called from a handler of e: a statement that failed because a symbol's
-// quotes hold the table names the table and what to do instead of its bare
-// text; any other failure passes on as it was raised, its kind kept (a
-// lasting one ends the run).
+// quotes hold the table (an older version let a symbol take its name) names
+// the table and what to do instead of its bare text; any other failure
+// passes on as it was raised, its kind kept (a lasting one ends the run).
 [[noreturn]] void Rethrow(db::Connection& connection, const rt::Error& e) {
-  if (e.Number() == db::kErrStatementFailed && HoldsQuotesInstead(connection))
-    throw rt::Error(e.Number(), "The table " + std::string(kMissingDaysTable) +
-                                    " holds the quotes of a symbol of that name, which an older version let a "
-                                    "symbol take, not the days left out of downloads. Rename or remove that table "
-                                    "with a database tool; the program then makes its own.");
+  if (e.Number() == db::kErrStatementFailed && HoldsQuotesInstead(connection, kMissingDaysTable, "Symbol"))
+    throw rt::Error(e.Number(), TakenTableMessage(kMissingDaysTable, "the days left out of downloads"));
   throw;
 }
 
@@ -66,13 +50,15 @@ void SettleMissingDays(db::Connection& connection, const std::string& symbol, rt
   std::sort(leftOut.begin(), leftOut.end());
   leftOut.erase(std::unique(leftOut.begin(), leftOut.end()), leftOut.end());
   // A day the table holds was stored by an earlier download: it is no hole.
+  // A day recorded already (a download over it left it out again) stays as it is.
   const std::string record = "INSERT INTO " + kTable +
                              " ([Symbol], [DamnDate]) SELECT ?, ? WHERE NOT EXISTS (SELECT 1 FROM [" +
-                             db::SqlName(symbol) + "] WHERE DamnDate = ?)";
+                             db::SqlName(symbol) + "] WHERE DamnDate = ?) AND NOT EXISTS (SELECT 1 FROM " + kTable +
+                             " WHERE [Symbol] = ? AND [DamnDate] = ?)";
   for (rt::Date day : leftOut) {
     day = day.DateOnly();
-    if (!(firstStored.DateOnly() < day && day < lastStored.DateOnly()) || !HoldsTradingDay(day, day)) continue;
-    const std::vector<db::Value> values = {name, db::Value(day), db::Value(day)};
+    if (!(firstStored.DateOnly() < day && day < lastStored.DateOnly()) || !IsWeekday(day)) continue;
+    const std::vector<db::Value> values = {name, db::Value(day), db::Value(day), name, db::Value(day)};
     try {
       connection.Execute(record, values);
     } catch (const rt::Error& e) {

@@ -4,6 +4,7 @@
 // symbol may take one: its quotes would be read from the program's table, or
 // its quote table made under the program's name, which breaks the program's
 // use of it. Names compare without letter case, as the database compares them.
+#include <string>
 #include <string_view>
 
 inline constexpr std::string_view kStockMasterTable = "Stock_Master";
@@ -24,3 +25,7 @@ inline constexpr std::string_view kAuxiliaryNamePrefix = "~";
 // True when the name is one of the tables above or begins like the names
 // of a kind above.
 bool IsOwnTableName(std::string_view name);
+// Why a symbol cannot take the name, for a message: "it is the name of one
+// of the program's own tables" or "it begins with "sim_", as names of the
+// program's own tables do"; "" when it can.
+std::string OwnTableNameProblem(std::string_view name);

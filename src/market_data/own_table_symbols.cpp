@@ -30,8 +30,9 @@ void clsResearch::NoteOwnTableSymbol(const std::string& symbol) {
 std::string clsResearch::OwnTableSymbolsReport() const {
   if (ownTableSymbols_.empty()) return "";
   if (ownTableSymbols_.size() == 1)
-    return "The symbol " + ownTableSymbols_.front() +
-           " is left out: it is the name of one of the program's own tables, which cannot hold its quotes.";
+    return "The symbol " + ownTableSymbols_.front() + " is left out: " + OwnTableNameProblem(ownTableSymbols_.front()) +
+           ", and such a table cannot hold its quotes.";
   return "The symbols " + rt::FirstNamedAndMore(ownTableSymbols_, rt::kListedSymbols) +
-         " are left out: each is the name of one of the program's own tables, which cannot hold their quotes.";
+         " are left out: each is the name of one of the program's own tables or begins as such names do, and such "
+         "a table cannot hold their quotes.";
 }

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "market_data/calendar_and_log.h"
 #include "platform/runtime/conversions.h"
 #include "platform/runtime/error.h"
 
@@ -97,9 +98,6 @@ std::optional<rt::Date> PageDate(std::string_view text) {
   return rt::Date::FromParts(year, static_cast<int>(month / 3) + 1, day);
 }
 
-// The markets the program knows never trade on Saturday or Sunday.
-bool IsWeekend(rt::Date date) { return date.Weekday() == 1 || date.Weekday() == 7; }
-
 // Digits with at most one decimal point: "$1,234", "1e3" and "-2" pass the
 // runtime's numeric test but are no price the table can take as it stands.
 bool IsPlainDecimal(std::string_view text) {
@@ -143,7 +141,7 @@ std::optional<DayRecord> TradingDay(const std::vector<Cell>& cells, rt::Date tod
   for (size_t i = 0; i < cells.size(); ++i)
     if (cells[i].bold != (i == kCloseColumn)) return std::nullopt;
   std::optional<rt::Date> date = PageDate(cells[0].text);
-  if (!date || IsWeekend(*date) || *date > today) return std::nullopt;
+  if (!date || !IsWeekday(*date) || *date > today) return std::nullopt;
   DayRecord day;
   day.datDamnDate = *date;
   const std::optional<double> open = AssignPrice(day.strOpen, cells[1].text);

@@ -9,6 +9,7 @@
 #include "market_data/database_connection.h"
 #include "market_data/day_record.h"
 #include "market_data/missing_days_table.h"
+#include "market_data/own_table_names.h"
 #include "market_data/run_parameters.h"
 #include "platform/db/bound_statement.h"
 #include "platform/db/db_error.h"
@@ -18,6 +19,8 @@
 #include "platform/user/user_services.h"
 
 namespace {
+
+const std::string kMaster = "[" + std::string(kStockMasterTable) + "]";
 
 // A page of this many rows is full: the older part is asked for next.
 constexpr size_t kFullPage = 200;
@@ -280,8 +283,8 @@ void clsResearch::UpdateInceptionDate(const std::string& symbol, rt::Date incept
   std::string sql;
   const std::string date = rt::FormatShortDate(inceptionDate);
   const std::string where = " WHERE Symbol = '" + db::SqlText(symbol) + "'";
-  if (Parms().intDatabaseType == 1) sql = "UPDATE [Stock_Master] SET Inception = #" + date + "#" + where;
-  else if (Parms().intDatabaseType == 2) sql = "UPDATE [Stock_Master] SET Inception = '" + date + "'" + where;
+  if (Parms().intDatabaseType == 1) sql = "UPDATE " + kMaster + " SET Inception = #" + date + "#" + where;
+  else if (Parms().intDatabaseType == 2) sql = "UPDATE " + kMaster + " SET Inception = '" + date + "'" + where;
   db::Connection* connection = nullptr;
   try {
     connection = &SharedConnection();
@@ -298,7 +301,7 @@ void clsResearch::UpdateInceptionDate(const std::string& symbol, rt::Date incept
 
 rt::Date clsResearch::GetInceptionDate(const std::string& symbol) {
   LogError("Entering GetInceptionDate");
-  const std::string sql = "SELECT Inception FROM Stock_Master WHERE Symbol = '" + db::SqlText(symbol) + "'";
+  const std::string sql = "SELECT Inception FROM " + kMaster + " WHERE Symbol = '" + db::SqlText(symbol) + "'";
   LogError("Opening recordset: " + sql);
   user::DoEvents();
   db::Recordset rs;

@@ -1,5 +1,6 @@
 #include "market_data/symbol_file.h"
 
+#include "market_data/own_table_names.h"
 #include "platform/runtime/error.h"
 
 std::vector<std::string> SplitFileLines(const std::string& text) {
@@ -28,8 +29,11 @@ std::string Trim(const std::string& s) {
 }  // namespace
 
 std::optional<SymbolEntry> ParseSymbolLine(const std::string& line, const std::string& fileName, int lineNumber) {
-  if (line.find_first_of("/^$~.") != std::string::npos) return std::nullopt;
   size_t comma = line.find(',');
+  // A symbol beginning like the program's own names is not passed over in
+  // silence: the import names its line.
+  const bool ownName = comma != std::string::npos && Trim(line.substr(0, comma)).starts_with(kAuxiliaryNamePrefix);
+  if (!ownName && line.find_first_of("/^$~.") != std::string::npos) return std::nullopt;
   if (comma == std::string::npos)
     throw rt::Error(rt::kErrInvalidProcedureCall, "Line " + std::to_string(lineNumber) + " of " + fileName +
                                                       " is not of the form SYMBOL,market: \"" + line + "\"");

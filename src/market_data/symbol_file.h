@@ -13,6 +13,8 @@ struct SymbolEntry {
 std::vector<std::string> SplitFileLines(const std::string& text);
 
 // The entry of one line, or nullopt for a skipped line (one holding "/", "^",
-// "$", "~" or ".": index symbols, class shares, warrants). A line without a
-// comma (an empty line too) raises an error naming the file and line.
+// "$", "~" or ".": index symbols, class shares, warrants), except that a
+// symbol beginning with "~", as names of the program's own do, is given for
+// the import to refuse by name. A line without a comma (an empty line too)
+// raises an error naming the file and line.
 std::optional<SymbolEntry> ParseSymbolLine(const std::string& line, const std::string& fileName, int lineNumber);

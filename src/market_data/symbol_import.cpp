@@ -15,6 +15,8 @@
 
 namespace {
 
+const std::string kMaster = "[" + std::string(kStockMasterTable) + "]";
+
 // Lines listed by name in the message about left-out lines; the rest are counted.
 constexpr size_t kListedLeftOutLines = 20;
 
@@ -27,7 +29,7 @@ struct SymbolFileContents {
 // Why the symbol cannot name its quote table; "" when it can.
 std::string TableNameProblem(const std::string& symbol) {
   if (std::string problem = db::BracketProblem(symbol); !problem.empty()) return problem;
-  return IsOwnTableName(symbol) ? "it is the name of one of the program's own tables" : "";
+  return OwnTableNameProblem(symbol);
 }
 
 // Reads the accepted entries of the file, yielding after every line. A symbol
@@ -86,14 +88,14 @@ bool clsResearch::ImportNewStocks(const std::string& path) {
       for (; i <= last && !StopProcess(); ++i) {
         std::string symbol = entries[static_cast<size_t>(i)].symbol;
         const std::string& market = entries[static_cast<size_t>(i)].market;
-        *rsResearch_ = connection.OpenRecordset("SELECT [Symbol] from [Stock_Master] where [Symbol] = '" +
+        *rsResearch_ = connection.OpenRecordset("SELECT [Symbol] from " + kMaster + " where [Symbol] = '" +
                                                 db::SqlText(symbol) + "'");
         user::DoEvents();
         bool notRead = false, countOnly = true;
         int32_t total = last, index = i;
         Raise(&ResearchEvents::StockCount, symbol, total, index, notRead, countOnly);
         if (rsResearch_->Eof()) {
-          std::string insert = "INSERT INTO [Stock_Master]([Symbol], [Market]) VALUES ('" + db::SqlText(symbol) +
+          std::string insert = "INSERT INTO " + kMaster + "([Symbol], [Market]) VALUES ('" + db::SqlText(symbol) +
                                "', '" + db::SqlText(market) + "')";
           user::DoEvents();
           connection.Execute(insert);

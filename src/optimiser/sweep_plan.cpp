@@ -59,8 +59,9 @@ std::string frmMain::SweepPlan(bool trade) const {
 }
 
 void frmMain::RecordSweep(bool trade, const std::string& reportPath) {
-  objResearch->StoreSweepRecord(
+  const std::string unkept = objResearch->StoreSweepRecord(
       {SweepName(trade), reportPath, optimiser::ReportFirstLine(reportPath), SweepPlan(trade)});
+  if (!unkept.empty()) user::MsgBox(unkept, user::kOKOnly + user::kExclamation, user::kApplicationTitle);
 }
 
 bool frmMain::SettleStoppedSweepPlan() {

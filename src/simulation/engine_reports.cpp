@@ -168,12 +168,13 @@ clsResearch::ReplayReports::ReplayReports(clsResearch& engine)
 clsResearch::ReplayReports::~ReplayReports() { engine_.replayLogs_ = nullptr; }
 
 void clsResearch::ReplayReports::Finish() {
-  if (logs_->allStocks) {
+  if (const std::unique_ptr<simulation::ReportAddition> allStocks = std::move(logs_->allStocks)) {
     try {
-      logs_->allStocks->Commit();
+      allStocks->Commit();
     } catch (const std::exception& e) {
       user::MsgBox(e.what());
     }
   }
-  if (logs_->perDay) logs_->perDay->Commit();  // its errors go to the caller, as its lines' do
+  // Its errors go to the caller, as its lines' do.
+  if (const std::unique_ptr<simulation::ReportAddition> perDay = std::move(logs_->perDay)) perDay->Commit();
 }

@@ -83,7 +83,20 @@ void clsResearch::SimResults(bool blnReplay, double& dblBalance) {
     return;
   }
   try {
-    ReplayDays(blnReplay, dblBalance);
+    ReplayReports reports(*this);
+    try {
+      ReplayDays(blnReplay, dblBalance, reports);
+      reports.Finish();  // a Stop's: the days replayed before it
+    } catch (const std::exception&) {
+      // The days replayed before the error are kept too; a log that cannot
+      // take them says so before the error is shown.
+      try {
+        reports.Finish();
+      } catch (const std::exception& e) {
+        user::MsgBox(e.what());
+      }
+      throw;
+    }
   } catch (const std::exception& e) {
     NoteStageEnd(StageEnd::kFailed);
     const auto* error = dynamic_cast<const rt::Error*>(&e);
@@ -95,14 +108,13 @@ void clsResearch::SimResults(bool blnReplay, double& dblBalance) {
   Trace([] { return std::string("Exiting clsResearch.SimResults"); });
 }
 
-void clsResearch::ReplayDays(bool blnReplay, double& dblBalance) {
+void clsResearch::ReplayDays(bool blnReplay, double& dblBalance, ReplayReports& reports) {
   const RunParameters& p = Parms();
   const int16_t buyPerDay = p.intBuyPerDay;
   std::vector<clsStock> candidates(1);
   int32_t startBalance = rt::CLng(dblBalance);
   rsResearch_ = std::make_unique<db::Recordset>();
   ResetPortfolio();
-  ReplayReports reports(*this);
 
   // The earliest signal day; the newest-first walk of every row gives the
   // same day, one indexed row is enough.

@@ -25,7 +25,9 @@ namespace fs = std::filesystem;
 
 void RequireFolder(const fs::path& path) {
   std::error_code ec;
-  if (!fs::is_directory(path.parent_path(), ec)) throw rt::Error(rt::kErrPathNotFound, "Path not found");
+  if (!fs::is_directory(path.parent_path(), ec))
+    throw rt::Error(rt::kErrPathNotFound, "The file " + path.string() + " could not be written: the folder " +
+                                              path.parent_path().string() + " was not found.");
 }
 
 // Whether a name is the temporary file of a report writer that has ended

@@ -18,7 +18,8 @@ namespace simulation {
 // before that, the temporary file goes and the report stays as it was.
 class ReportReplacement {
  public:
-  // A missing folder raises "Path not found"; the folder is never created.
+  // A missing folder raises "Path not found", naming the file and the
+  // folder; the folder is never created.
   explicit ReportReplacement(const std::filesystem::path& path);
   ~ReportReplacement();
   ReportReplacement(const ReportReplacement&) = delete;

@@ -11,6 +11,7 @@
 #include "market_data/cls_research.h"
 #include "market_data/database_connection.h"
 #include "market_data/history_rows.h"
+#include "market_data/own_table_names.h"
 #include "market_data/run_parameters.h"
 #include "platform/db/connection.h"
 #include "platform/db/db_error.h"
@@ -26,6 +27,8 @@
 #include "simulation/winner_table_watch.h"
 
 namespace {
+
+const std::string kMaster = "[" + std::string(kStockMasterTable) + "]";
 
 constexpr int32_t kErrNoIndexHistory = 69;
 constexpr const char* kCrLf = "\r\n";
@@ -211,7 +214,7 @@ void clsResearch::BuildWinnersKey() {
 
 std::vector<std::string> clsResearch::ExpandSymbolQuery(std::vector<std::string>& symbols) {
   const std::string first = symbols[0];
-  std::string sql = "SELECT Symbol, Market FROM Stock_Master " + ListQueryFilter(first) + "ORDER BY Symbol";
+  std::string sql = "SELECT Symbol, Market FROM " + kMaster + " " + ListQueryFilter(first) + "ORDER BY Symbol";
   user::DoEvents();
   db::Recordset rows = SharedConnection().OpenRecordset(sql);
   user::DoEvents();
@@ -239,7 +242,7 @@ std::vector<std::string> clsResearch::LookUpMarkets(const std::vector<std::strin
   for (size_t k = 0; k < symbols.size(); ++k) {
     symbolInError = symbols[k];
     db::SqlName(symbols[k]);  // a symbol names its quote table: refuse one that cannot
-    std::string sql = "SELECT Market FROM Stock_Master WHERE Symbol = '" + db::SqlText(symbols[k]) + "'";
+    std::string sql = "SELECT Market FROM " + kMaster + " WHERE Symbol = '" + db::SqlText(symbols[k]) + "'";
     user::DoEvents();
     db::Recordset row = SharedConnection().OpenRecordset(sql);
     markets[k] = row.Field(0).ToText();  // no row: "no current record"
@@ -304,11 +307,14 @@ std::string clsResearch::ReportSelectError(int32_t number, const std::string& de
   } else if (number == kErrNoIndexHistory) {
     // A failed index download explains the shortage: one message for both.
     std::string report = DownloadReport();
-    // A cause the report names (a failed download, unreadable records) needs no advice of its own.
-    std::string advice = IndexShortageAdvice(description, strDownloadFailure_,
-                                             !downloadFailures_.empty() || !strMissingDaysUnread_.empty());
+    // A cause the report names (a failed download, unreadable records) needs
+    // no advice of its own, and leads the message.
+    const bool causeReported = !downloadFailures_.empty() || !strMissingDaysUnread_.empty();
+    std::string advice = IndexShortageAdvice(description, strDownloadFailure_, causeReported);
     ClearDownloadReport();
-    user::MsgBox(description + (advice.empty() ? "" : kCrLf + advice) + (report.empty() ? "" : "\r\n\r\n" + report));
+    if (causeReported && !report.empty()) user::MsgBox(report + "\r\n\r\n" + description);
+    else
+      user::MsgBox(description + (advice.empty() ? "" : kCrLf + advice) + (report.empty() ? "" : "\r\n\r\n" + report));
   } else {
     user::MsgBox(description);
   }
@@ -331,7 +337,7 @@ void clsResearch::AddStock(const std::string& symbol) {
   // Stored lower-case: the market rules and the portfolio filter compare with "ny", "ns", "am".
   std::transform(market.begin(), market.end(), market.begin(),
                  [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  SharedConnection().Execute("INSERT INTO [Stock_Master]([Symbol], [Market]) VALUES ('" + db::SqlText(symbol) + "', '" +
-                             market + "')");
+  SharedConnection().Execute("INSERT INTO " + kMaster + "([Symbol], [Market]) VALUES ('" + db::SqlText(symbol) +
+                             "', '" + market + "')");
   user::MsgBox("Stock symbol added. You can now rerun your simulation.");
 }

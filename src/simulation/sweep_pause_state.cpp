@@ -8,6 +8,7 @@
 #include "market_data/calendar_and_log.h"
 #include "market_data/cls_research.h"
 #include "market_data/database_connection.h"
+#include "market_data/own_table_names.h"
 #include "market_data/run_parameters.h"
 #include "market_data/schema.h"
 #include "platform/db/db_error.h"
@@ -18,6 +19,7 @@
 
 namespace {
 
+const std::string kPauseTable = "[" + std::string(kSimStatusTable) + "]";
 constexpr size_t kSlots = kSimStatusColumns.size() - 1;     // the key column is not a slot
 constexpr size_t kTradeValues = 9;                          // TradePause0 .. TradeCount
 constexpr size_t kPortfolioValues = kSlots - kTradeValues;  // PortPause0 .. PortCount
@@ -64,7 +66,7 @@ std::string KeyCondition() { return " WHERE SimTable = '" + db::SqlText(Parms().
 // storing a row before every variation prepares them once.
 const std::string& UpdateText() {
   static const std::string text = [] {
-    std::string sql = "UPDATE [SimStatus] SET ";
+    std::string sql = "UPDATE " + kPauseTable + " SET ";
     for (size_t i = 0; i < kSlots; ++i) sql += (i ? ", " : "") + std::string(kSimStatusColumns[i + 1]) + " = ?";
     return sql + " WHERE SimTable = ?";
   }();
@@ -78,7 +80,7 @@ const std::string& InsertText() {
       columns += (i ? ", " : "") + std::string(kSimStatusColumns[i]);
       values += i ? ", ?" : "?";
     }
-    return "INSERT INTO [SimStatus] (" + columns + ") VALUES (" + values + ")";
+    return "INSERT INTO " + kPauseTable + " (" + columns + ") VALUES (" + values + ")";
   }();
   return text;
 }
@@ -147,7 +149,7 @@ void clsResearch::RetrievePauseCriteria(std::vector<std::string>& values) {
     std::string sql = "SELECT ";
     for (size_t i = 1; i < kSimStatusColumns.size(); ++i)
       sql += (i > 1 ? ", " : "") + std::string(kSimStatusColumns[i]);
-    db::Recordset rs = SharedConnection().OpenRecordset(sql + " FROM [SimStatus]" + KeyCondition());
+    db::Recordset rs = SharedConnection().OpenRecordset(sql + " FROM " + kPauseTable + KeyCondition());
     if (!rs.Eof())
       for (size_t i = 0; i < kSlots; ++i) values[i] = SlotText(rs.Field(static_cast<int>(i)));
     rs.Close();

@@ -11,6 +11,7 @@
 #include "market_data/cls_research.h"
 #include "market_data/database_connection.h"
 #include "market_data/own_table_names.h"
+#include "market_data/own_table_taken.h"
 #include "market_data/run_parameters.h"
 #include "platform/db/db_error.h"
 #include "platform/runtime/app_folder.h"
@@ -55,7 +56,7 @@ bool TableMissing(const std::exception& e) {
 
 }  // namespace
 
-void clsResearch::StoreSweepRecord(const SweepRecord& record) {
+std::string clsResearch::StoreSweepRecord(const SweepRecord& record) {
   const simulation::ChangesElsewhere elsewhere(replayTable_.get());
   for (bool tableCreated = false;;) {
     try {
@@ -70,7 +71,7 @@ void clsResearch::StoreSweepRecord(const SweepRecord& record) {
                        "VALUES (?, ?, ?, ?, ?)",
                    Values(record));
       cn.CommitTrans();
-      return;
+      return "";
     } catch (const std::exception& e) {
       SharedConnection().RollbackTrans();
       if (TableMissing(e) && !tableCreated) {
@@ -82,7 +83,13 @@ void clsResearch::StoreSweepRecord(const SweepRecord& record) {
         }
       }
       Log("Error saving the sweep record: ", e);
-      return;
+      // A symbol's quotes in the table keep every sweep from its record
+      // until the user moves them: that is told, not only logged.
+      if (HoldsQuotesInstead(SharedConnection(), kSweepRecordTable, "SimTable"))
+        return TakenTableMessage(kSweepRecordTable, "the records of the sweeps",
+                                 "This sweep runs without its record: resumed after a restart it does not know the "
+                                 "report it chose, and settings changed after a Stop are not noticed. ");
+      return "";
     }
   }
 }

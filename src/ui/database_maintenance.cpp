@@ -17,6 +17,8 @@
 namespace ui {
 namespace {
 
+const std::string kMaster = "[" + std::string(kStockMasterTable) + "]";
+
 void Yield() { user::DoEvents(); }
 
 constexpr const char* kCompacting = "Compacting and repairing the database ...";
@@ -93,7 +95,7 @@ void frmMain::mnuRemoveEmptyTables_Click() {
     if (!connection) return;
     std::vector<std::string> removed;
     try {
-      db::Recordset master = connection->OpenRecordset("SELECT Symbol, Market FROM Stock_Master ORDER BY Symbol");
+      db::Recordset master = connection->OpenRecordset("SELECT Symbol, Market FROM " + kMaster + " ORDER BY Symbol");
       Yield();
       for (; !master.Eof(); master.MoveNext()) {
         Yield();
@@ -114,7 +116,7 @@ void frmMain::mnuRemoveEmptyTables_Click() {
     // The master rows go together at the end.
     for (const std::string& symbol : removed) {
       try {
-        connection->Execute("DELETE FROM [Stock_Master] WHERE [Symbol] = '" + db::SqlText(symbol) + "'");
+        connection->Execute("DELETE FROM " + kMaster + " WHERE [Symbol] = '" + db::SqlText(symbol) + "'");
       } catch (const std::exception&) {
       }
     }

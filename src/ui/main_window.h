@@ -405,7 +405,8 @@ class frmMain : public QMainWindow, public ResearchEvents {
   static const char* SweepName(bool trade);
   std::string SweepPlan(bool trade) const;
   // Records the sweep beside its pause row: its report with the report's
-  // first line as it stands, and its plan as the fields hold it.
+  // first line as it stands, and its plan as the fields hold it. Says so
+  // when the database cannot keep it.
   void RecordSweep(bool trade, const std::string& reportPath);
   // Before Simulate resumes a stopped sweep of the current tab whose plan
   // the fields no longer hold: asks whether to resume it as planned (its

@@ -276,6 +276,9 @@ TEST_F(QuoteStorageTest, ADayLeftOutIsFetchedAgainAndNamedUntilItIsStored) {
        "IBM: 1 day of the stored history is missing (5/15/2001)"},
       {onDay("15-May-2001", [](const std::string& row) { return WithCell(row, 6, "12345678"); }), "IBM - 1",
        "IBM: 1 day of the stored history is missing (5/15/2001)"},
+      // A weekday the holiday list of the default dates names.
+      {onDay("18-Feb-2000", [](const std::string& row) { return WithCell(row, 1, "NaN"); }), "IBM - 1",
+       "IBM: 1 day of the stored history is missing (2/18/2000)"},
       // Unreadable at first, then left out altogether: the record stays.
       {[&](std::string page, size_t n) {
          return WithRowsSpoilt(
@@ -310,6 +313,7 @@ TEST_F(QuoteStorageTest, ADayLeftOutIsFetchedAgainAndNamedUntilItIsStored) {
     betweenRequest = proxy.Requests().size();
     Load(start, end);
     const std::string between = bed_.Engine().DownloadReport();
+    EXPECT_EQ(between.find("could not be updated"), std::string::npos) << between;
     if (*shape.missing) EXPECT_NE(between.find(shape.missing), std::string::npos) << between;
     else EXPECT_EQ(between.find("missing"), std::string::npos) << between;
 

@@ -6,6 +6,7 @@
 
 #include "market_data/cls_research.h"
 #include "market_data/run_parameters.h"
+#include "platform/runtime/error.h"
 #include "platform/runtime/number_text.h"
 #include "platform/user/scripted_user_services.h"
 #include "simulation/engine_reports.h"
@@ -555,7 +556,7 @@ TEST_F(PortfolioReplayTest, ReportFileFailures) {
   FillHandWorkedTable();  // no Reports folder in the application folder
   Parms().blnAllStocksReport = true;
   // The per-position log's failure is shown once and the replay still ends normally.
-  user_->AnswerMsgBox(user::kAnswerOK, "Path not found");
+  user_->AnswerMsgBox(user::kAnswerOK, "could not be written: the folder");
   double balance = 10000;
   engine_->SimResults(true, balance);
   EXPECT_EQ(events_.results.size(), 1u);
@@ -564,14 +565,14 @@ TEST_F(PortfolioReplayTest, ReportFileFailures) {
   // The per-day log's failure ends the replay at the first day it writes.
   Parms().blnAllStocksReport = false;
   Parms().blnPerDayReport = true;
-  user_->AnswerMsgBox(user::kAnswerOK, "Path not found");
+  user_->AnswerMsgBox(user::kAnswerOK, "could not be written: the folder");
   engine_->SimResults(true, balance);
   EXPECT_EQ(events_.results.size(), 1u);
   EXPECT_EQ(events_.progress.size(), 14u + 1u);
   EXPECT_EQ(user_->PendingAnswers(), 0u);
 
-  // A replay that cannot write its logs whole (the disk fills up) or is
-  // stopped leaves the older logs as they were, and no temporary file.
+  // A replay that cannot write its logs whole (the disk fills up) leaves the
+  // older logs as they were, and no temporary file.
   std::filesystem::create_directories(folder_.File("Reports"));
   simulation::CreateAllStocksReport();
   simulation::CreatePerDayReport();
@@ -584,10 +585,24 @@ TEST_F(PortfolioReplayTest, ReportFileFailures) {
     engine_->SimResults(true, balance);
   }
   EXPECT_EQ(testsupport::ReadFolderFiles(folder_.File("Reports")), older);
-  events_.onProgress = [this](int32_t day) { engine_->StopProcess(day == 6); };
-  engine_->SimResults(true, balance);
-  EXPECT_EQ(testsupport::ReadFolderFiles(folder_.File("Reports")), older);
-  EXPECT_EQ(events_.results.size(), 1u);  // neither replay ended with results
+  // An error or a Stop on day 6 keeps the whole blocks of the days before it,
+  // the same lines.
+  const std::filesystem::path perDay = folder_.File("Reports") / "Portfolio Summary by Date.csv";
+  std::vector<std::string> kept;
+  for (const bool error : {true, false}) {
+    const size_t before = testsupport::ReadFileBytes(perDay).size();
+    events_.onProgress = [this, error](int32_t day) {
+      if (day == 6 && error) rt::RaiseOverflow();
+      engine_->StopProcess(day == 6);
+    };
+    if (error) user_->AnswerMsgBox(user::kAnswerOK, "Overflow");
+    balance = 10000;
+    engine_->SimResults(true, balance);
+    kept.push_back(testsupport::ReadFileBytes(perDay).substr(before));
+  }
+  EXPECT_NE(kept[0].find("\r\n3/3/2004\tEEE"), std::string::npos) << kept[0];
+  EXPECT_EQ(kept[1], kept[0]);
+  EXPECT_EQ(events_.results.size(), 1u);  // none of these replays ended with results
   EXPECT_EQ(user_->PendingAnswers(), 0u);
 
   // A replay that ends whole adds its lines to the logs where they are: a log

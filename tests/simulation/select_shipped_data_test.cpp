@@ -64,13 +64,16 @@ TEST(SelectShippedDataTest, NamesOfTheProgramsOwnTablesAreNoSymbolsAndAFailedDow
   const std::string takenMissingDays = "CREATE TABLE [Missing_Days]" + quoteColumns;
   const std::vector<std::string> indexTables = {"CREATE TABLE [^DJI]" + quoteColumns,
                                                 "CREATE TABLE [^IXIC]" + quoteColumns};
-  const char* leftOut = "the name of one of the program's own tables";
+  const char* leftOut = "it is the name of one of the program's own tables";
+  auto beginsWith = [](const char* prefix) {
+    return "it begins with \"" + std::string(prefix) + "\", as names of the program's own tables do";
+  };
   const char* takenTable = "^DJI - a database error: The table Missing_Days holds the quotes of a symbol";
   const struct {
     std::string name;
     std::vector<std::string> before;  // what an older version left in the database
     const char* status;
-    const char* told;  // beside the symbol's name, in the run's one message
+    std::string told;  // beside the symbol's name, in the run's one message, before any consequence
     bool offline = false;
   } cases[] = {
       {"Missing_Days", {}, "complete", leftOut},
@@ -78,8 +81,12 @@ TEST(SelectShippedDataTest, NamesOfTheProgramsOwnTablesAreNoSymbolsAndAFailedDow
       {"SWEEPRECORD", {}, "complete", leftOut},
       {"SimStatus", {}, "complete", leftOut},
       {"Stock_Master", {}, "complete", leftOut},
-      {"sim_a", {std::string("CREATE TABLE [sim_a] (") + simulation::kSimulationColumns + ")"}, "complete", leftOut},
-      {"sqlite_stat1", {}, "complete", leftOut},
+      {"sim_a",
+       {std::string("CREATE TABLE [sim_a] (") + simulation::kSimulationColumns + ")"},
+       "complete",
+       beginsWith("sim_")},
+      {"sqlite_stat1", {}, "complete", beginsWith("sqlite_")},
+      {"~x", {}, "complete", beginsWith("~")},
       {"VraskEatsWeeds", {}, "complete", leftOut},
       {"Missing_Days", {takenMissingDays}, "error", takenTable},
       {"Missing_Days", {indexTables[0], indexTables[1], takenMissingDays}, "error", takenTable},
@@ -101,7 +108,8 @@ TEST(SelectShippedDataTest, NamesOfTheProgramsOwnTablesAreNoSymbolsAndAFailedDow
 
     const auto list = bed.Folder().File("list.txt");
     testsupport::WriteFileBytes(list, "IBM,ny\r\n" + c.name + ",ny\r\nMSFT,ns\r\n");
-    user.AnswerMsgBox(user::kAnswerOK, "Line 2 (\"" + c.name + "\"): it is " + leftOut + ".");
+    const bool leftOutByName = std::string(c.status) == "complete";
+    user.AnswerMsgBox(user::kAnswerOK, "Line 2 (\"" + c.name + "\"): " + (leftOutByName ? c.told : leftOut) + ".");
     EXPECT_TRUE(bed.Engine().ImportNewStocks(list.string()));
     EXPECT_EQ(bed.Scalar("SELECT COUNT(*) FROM Stock_Master"), "2");
 
@@ -117,7 +125,8 @@ TEST(SelectShippedDataTest, NamesOfTheProgramsOwnTablesAreNoSymbolsAndAFailedDow
     const std::string& told = user.Prompts().back().text;
     size_t named = 0;
     for (size_t at = told.find(c.name); at != std::string::npos; at = told.find(c.name, at + 1)) ++named;
-    EXPECT_EQ(named, std::string(c.told) == leftOut ? 1u : 2u) << told;
+    EXPECT_EQ(named, leftOutByName ? 1u : 2u) << told;
+    EXPECT_LT(told.find(c.told), told.find("Insufficient Data")) << told;
     EXPECT_EQ(told.find("Connect to Internet"), std::string::npos) << told;  // no advice that cannot help
     EXPECT_EQ(bed.Scalar(definition), tableBefore);
     if (std::string(c.status) == "complete") {

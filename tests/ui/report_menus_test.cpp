@@ -51,7 +51,9 @@ TEST_F(WindowTest, EachReportSwitchOnStartsItsFileAfresh) {
 TEST_F(WindowTest, AReportThatCannotBeStartedLeavesItsSwitchOff) {
   ui::frmMain& w = LoadedWindow();
   fs::remove_all(rt::AppFolder() / "Reports");
-  scripted->AnswerMsgBox(user::kAnswerOK, "Path not found");
+  scripted->AnswerMsgBox(user::kAnswerOK, Report("Portfolio Summary by Date.csv").string() +
+                                              " could not be written: the folder " +
+                                              (rt::AppFolder() / "Reports").string());
   w.Menu("mnuReportStockperDay")->trigger();
   EXPECT_FALSE(Parms().blnPerDayReport);
   EXPECT_FALSE(w.Menu("mnuReportStockperDay")->isChecked());

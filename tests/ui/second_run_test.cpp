@@ -92,9 +92,9 @@ TEST_F(FirstRunTest, AnIndexTheServiceHasNoHistoryOfIsNamedWithTheReasonWhileCon
 
   w.Menu("mnuNewSimulation")->trigger();
   SetSecondRun(w, "AAPL", "second");
-  // The failed download of ^DJI explains the shortage.
-  scripted->AnswerMsgBox(user::kAnswerOK, "Insufficient Data to Calculate DJI.\r\n\r\nThe quote history of these "
-                                          "symbols could not be updated:\r\n^DJI - the quote service holds none from ");
+  // The failed download of ^DJI explains the shortage, and comes first.
+  scripted->AnswerMsgBox(user::kAnswerOK, "The quote history of these symbols could not be updated:\r\n^DJI - the "
+                                          "quote service holds none from ");
   w.cmdSimulate_Click();
   EXPECT_EQ(scripted->MessageTexts().back().find("Connect to Internet"), std::string::npos);
 }

@@ -175,12 +175,14 @@ TEST_F(TradeSweepTest, AResumeDoesNotRepeatARowWrittenBeforeThePauseRowMovedOn) 
 // written anew with its header, and one that now holds another sweep (or, in
 // a database older than the sweep records, a proposed report of another
 // sweep) is never appended to: the user chooses where the rest goes. In a
-// copy of the application folder it writes on into the copy's report.
+// copy of the application folder it writes on into the copy's report. A
+// record table that an older version gave a symbol's quotes is told of once.
 struct ResumedReportCase {
   const char* name;
   bool recorded;              // false: the database keeps no record of the report
   bool otherSweep;            // false: the report is gone
   bool folderCopied = false;  // the report stays; the program starts on a copy of the folder
+  bool quoteTable = false;    // the record table holds a symbol's quotes
 };
 void PrintTo(const ResumedReportCase& c, std::ostream* os) { *os << c.name; }
 class ResumedTradeReport : public TradeSweepTest, public ::testing::WithParamInterface<ResumedReportCase> {};
@@ -196,6 +198,8 @@ TEST_P(ResumedTradeReport, IsTheSweepsOwnOrANewOne) {
   const std::string header = ReportLines(chosen)[0];
   w.strTradeReportPath.clear();  // as after a restart
   if (!c.recorded) SharedConnection().Execute("DROP TABLE [SweepRecord]");
+  if (c.quoteTable)
+    SharedConnection().Execute("CREATE TABLE [SweepRecord] ([DamnDate] DATETIME PRIMARY KEY, [Close] MONEY)");
   std::optional<testsupport::TempAppFolder> copy;
   if (c.folderCopied) {
     const std::filesystem::path original = rt::AppFolder();
@@ -208,6 +212,7 @@ TEST_P(ResumedTradeReport, IsTheSweepsOwnOrANewOne) {
   else if (!c.folderCopied) std::filesystem::remove(found);
   const std::string rest = c.otherSweep ? rt::AppPath("\\Reports\\rest.csv").string() : found;
   if (c.otherSweep) scripted->AnswerSaveFile(rest, "Save S.M.A.R.T. Report");
+  if (c.quoteTable) scripted->AnswerMsgBox(user::kAnswerOK, "The table SweepRecord holds the quotes of a symbol");
 
   w.objResearch->PauseProcess(false);
   w.OutputTradeVariations();
@@ -226,6 +231,7 @@ INSTANTIATE_TEST_SUITE_P(GoneOrTaken, ResumedTradeReport,
                          ::testing::Values(ResumedReportCase{"Gone", true, false},
                                            ResumedReportCase{"HoldsAnotherSweep", true, true},
                                            ResumedReportCase{"UnrecordedProposedHoldsAnotherSweep", false, true},
+                                           ResumedReportCase{"InALegacyQuoteTable", false, true, false, true},
                                            ResumedReportCase{"InACopyOfTheFolder", true, false, true}),
                          [](const ::testing::TestParamInfo<ResumedReportCase>& info) { return info.param.name; });
 
@@ -362,7 +368,7 @@ TEST_F(TradeSweepTest, ARowThatCannotBeWrittenEndsTheSweepWithOneMessage) {
   // A path that cannot be tested counts as an existing file; appending
   // writes no header, and the first row's failure ends the sweep.
   scripted->AnswerMsgBox(user::kAnswerNo, "already exists.");
-  scripted->AnswerMsgBox(user::kAnswerOK, "Path not found");
+  scripted->AnswerMsgBox(user::kAnswerOK, "could not be written: the folder");
   w.cmdSimulate_Click();
   EXPECT_EQ(w.Label("Label1", 4)->text(), "1 of 2");
   EXPECT_EQ(w.lngTradeCount, 1);  // the resume writes that row first

@@ -1,5 +1,6 @@
 #include "platform/runtime/conversions.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cfloat>
 #include <charconv>
@@ -160,6 +161,8 @@ long DecimalMagnitude(std::string_view digits) {
       if (std::from_chars(digits.data() + from, digits.data() + digits.size(), exponent).ec ==
           std::errc::result_out_of_range)
         exponent = digits[from] == '-' ? -kFarExponent : kFarExponent;
+      // So that the digits' own shift cannot take the sum past the range of a long.
+      exponent = std::clamp(exponent, -kFarExponent, kFarExponent);
       break;
     } else if (!significant && c == '0') {
       if (afterPoint) --magnitude;

@@ -127,6 +127,9 @@ TEST(ConversionsTest, StrictConversionsRoundToEvenAndRaise) {
   // Exponents too long for a long: the sign of the exponent decides.
   EXPECT_EQ(rt::CDbl("1e-99999999999999999999"), 0.0);
   EXPECT_THROW(rt::CDbl("0.5e+99999999999999999999"), rt::Error);
+  // Exponents at the ends of a long, shifted further by the digits.
+  EXPECT_THROW(rt::CDbl("1e9223372036854775807"), rt::Error);
+  EXPECT_EQ(rt::CDbl("0.001e-9223372036854775808"), 0.0);
 }
 
 TEST(ConversionsTest, LeadingIntegerFailsOnlyOnOverflow) {
