@@ -8,11 +8,14 @@
 #include <memory>
 #include <stdexcept>
 #include <system_error>
+#include <utility>
 
 #include "market_data/calendar_and_log.h"
 #include "market_data/database_connection.h"
+#include "market_data/schema.h"
 #include "platform/db/db_error.h"
 #include "platform/runtime/program_lock.h"
+#include "platform/user/work_off_thread.h"
 
 namespace {
 
@@ -56,19 +59,27 @@ void HoldDatabaseFile(const std::filesystem::path& database) {
     return;
   }
   held = std::move(lock);
+  RemoveCompactLeftovers(database);
 }
 
 void ReplaceHeldDatabase(const std::filesystem::path& replacement, const std::filesystem::path& database) {
-  SyncToDisk(replacement);
+  // The syncs, and the close of the old file (whose blocks the system frees
+  // then), take up to seconds on a large file: off the window's thread.
+  user::RunOffThread([&] { SyncToDisk(replacement); });
   auto lock = std::make_unique<rt::ProgramLock>(replacement, rt::ProgramLock::Missing::Fail);
   if (!lock->Held()) throw std::runtime_error(replacement.string() + ": " + lock->Failure());
   std::filesystem::rename(replacement, database);
-  Held() = std::move(lock);  // the old file, without a name now, is let go
-  // The database is replaced whatever follows: a folder that does not sync
-  // leaves the rename to the system's own write-back.
-  try {
-    SyncToDisk(database.parent_path());
-  } catch (const std::system_error& unsynced) {
-    LogError(std::string("The folder of the compacted database was not synced: ") + unsynced.what());
-  }
+  std::unique_ptr<rt::ProgramLock> old = std::exchange(Held(), std::move(lock));
+  std::string unsynced;
+  user::RunOffThread([&] {
+    old.reset();  // the old file, without a name now, is let go
+    // The database is replaced whatever follows: a folder that does not sync
+    // leaves the rename to the system's own write-back.
+    try {
+      SyncToDisk(database.parent_path());
+    } catch (const std::system_error& failed) {
+      unsynced = failed.what();
+    }
+  });
+  if (!unsynced.empty()) LogError("The folder of the compacted database was not synced: " + unsynced);
 }

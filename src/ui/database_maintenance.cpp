@@ -12,6 +12,7 @@
 #include "platform/db/db_error.h"
 #include "platform/db/sql_text.h"
 #include "platform/user/user_services.h"
+#include "simulation/set_aside_tables.h"
 #include "ui/main_window.h"
 
 namespace ui {
@@ -79,8 +80,16 @@ void frmMain::RepairDatabaseAndRenewEngine() {
   // Without an engine Pause and Stop would reach nothing: they wait for the
   // new one (">" waits for every work to end).
   RunButtonsHeld held({cmdPauseSim, cmdStopSim});
-  objResearch.reset();                      // the last engine closes the connection, freeing the file
-  RepairDatabase(Parms().strDatabasePath);  // reports its own failure
+  objResearch.reset();  // the last engine closes the connection, freeing the file
+  CompactSteps steps;
+  // Old winners that a stopped or killed Select left aside (as large as a
+  // simulation) are removed rather than copied.
+  steps.beforeCopy = [caption](db::Connection& connection) {
+    caption->setText("Compacting and repairing the database: removing the old winners ...");
+    simulation::RemoveTablesSetAside(connection);
+  };
+  steps.showStatus = [caption](const std::string& text) { caption->setText(QString::fromStdString(text)); };
+  RepairDatabase(Parms().strDatabasePath, steps);  // reports its own failure
   // Whatever the repair did, the window goes on with an engine.
   NewEngine();
   // A close asked for meanwhile stops what follows (a sweep) at its first step.

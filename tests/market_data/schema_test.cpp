@@ -1,6 +1,9 @@
 #include "market_data/schema.h"
 
 #include <gtest/gtest.h>
+#include <sys/mount.h>
+
+#include <memory>
 
 #include "market_data/cls_research.h"
 #include "market_data/database_connection.h"
@@ -9,6 +12,7 @@
 #include "platform/user/scripted_user_services.h"
 #include "support/error_of.h"
 #include "support/temp_app_folder.h"
+#include "support/write_faults.h"
 
 namespace {
 
@@ -138,37 +142,79 @@ TEST_F(SchemaTest, RepairCompactsAFreeFileAndKeepsItsData) {
       SharedConnection().Execute("INSERT INTO [IBM] (DamnDate, [Close]) VALUES (#2/" + std::to_string(i) + "/2004#, '" +
                                  std::to_string(i) + "')");
     SharedConnection().Execute("DELETE FROM [IBM] WHERE [Close] > 3");
-    for (int i = 0; i < 2; ++i) ASSERT_TRUE(engine.CreateSimulationTable("sim_a"));  // the first one set aside
   }
   RepairDatabase(Parms().strDatabasePath);
   EXPECT_TRUE(user_->Prompts().empty());
   clsResearch engine;
   EXPECT_EQ(engine.QueryDB("SELECT Sum([Close]) FROM [IBM]"), "6");
-  // sim_a and its key, without the table set aside.
-  EXPECT_EQ(engine.QueryDB("SELECT COUNT(*) FROM sqlite_master WHERE name LIKE '%sim_a%'"), "2");
   EXPECT_TRUE(engine.TestDatabase());
 }
 
-TEST_F(SchemaTest, RepairOfAHeldFileShowsTheErrorAndLeavesTheFileIntact) {
-  auto engine = std::make_unique<clsResearch>();
-  engine->CreateTable("IBM");
-  SharedConnection().Execute("INSERT INTO [IBM] (DamnDate, [Close]) VALUES (#2/3/2004#, '12.5')");
+// A Compact killed before its end leaves its copy and the copy's journal:
+// they go when this program next holds the database.
+TEST_F(SchemaTest, TheCopyOfAKilledCompactGoesWhenTheDatabaseIsNextHeld) {
+  const std::string database = ResolveDatabasePath(Parms().strDatabasePath).string();
+  CreateDatabase(database);
+  for (const char* left : {".compacting", ".compacting-journal"}) testsupport::WriteFileBytes(database + left, "left");
+  clsResearch engine;
+  for (const char* left : {".compacting", ".compacting-journal"})
+    EXPECT_FALSE(std::filesystem::exists(database + left)) << left;
+}
 
-  user_->AnswerMsgBox(user::kAnswerOK, kRepairMessage);
-  RepairDatabase(Parms().strDatabasePath);  // the engine still holds the connection
-  ASSERT_EQ(user_->Prompts().size(), 1u);
-  EXPECT_EQ(user_->Prompts()[0].style, user::kCritical);
-  EXPECT_EQ(user_->Prompts()[0].title, "Kestrovane");
-  EXPECT_NE(user_->Prompts()[0].text.find("is in use by another connection"), std::string::npos);
-  EXPECT_EQ(engine->QueryDB("SELECT [Close] FROM [IBM]"), "12.5");
-
-  engine.reset();
-  user_->AnswerMsgBox(user::kAnswerOK, kRepairMessage);
+// Each row is a database that cannot be compacted: the message says why, the
+// file stays as it was, and no copy is left beside it.
+TEST_F(SchemaTest, RepairThatCannotRunSaysWhyAndLeavesTheFileAsItWas) {
+  const auto withData = [&](const char* name, int rows, bool lost = false) {
+    testsupport::WriteFileBytes(folder_.File(name), "");
+    db::Connection cn;
+    cn.Open(folder_.File(name));
+    cn.Execute("CREATE TABLE [Lost] ([Value] TEXT)");
+    cn.Execute("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " + std::to_string(rows) +
+               ") INSERT INTO [Lost] SELECT hex(randomblob(500)) FROM n");
+    if (!lost) return;
+    cn.Execute("PRAGMA writable_schema = ON");  // its pages no table reaches
+    cn.Execute("DELETE FROM sqlite_master WHERE name = 'Lost'");
+  };
+  withData("held.db", 1);
+  withData("read-only.db", 1);
+  std::filesystem::permissions(folder_.File("read-only.db"), std::filesystem::perms::owner_read);
+  withData("orphan.db", 1, true);
   testsupport::WriteFileBytes(folder_.File("notes.db"), "not a database");
-  RepairDatabase(folder_.File("notes.db").string());
-  EXPECT_EQ(testsupport::ReadFileBytes(folder_.File("notes.db")), "not a database");
-  user_->AnswerMsgBox(user::kAnswerOK, kRepairMessage);
-  RepairDatabase(folder_.File("none.db").string());
-  EXPECT_FALSE(std::filesystem::exists(folder_.File("none.db")));
-  EXPECT_EQ(user_->Prompts().size(), 3u);
+  Parms().strDatabasePath = folder_.File("held.db").string();
+  auto holder = std::make_unique<clsResearch>();
+  // A disk with less room than the database's pages, where this process may mount one.
+  withData("large.db", 200);
+  std::filesystem::create_directory(folder_.File("small"));
+  struct Mounted {
+    std::filesystem::path at;
+    bool made = ::mount("tmpfs", at.c_str(), "tmpfs", 0, "size=262144") == 0;
+    ~Mounted() { ::umount2(at.c_str(), MNT_DETACH); }
+  } small{folder_.File("small")};
+  if (small.made) std::filesystem::copy_file(folder_.File("large.db"), folder_.File("small/x.db"));
+  const testsupport::PermissionsEnforced enforced;
+  const struct {
+    const char *file, *cause;
+  } rows[] = {{"held.db", "is in use by another connection"},
+              {"notes.db", "Unrecognized database format"},
+              {"none.db", "Could not find file"},
+              {"read-only.db", "read-only.db' is read-only."},
+              {"orphan.db", "The database file is damaged."},
+              {"small/x.db", "There is no room on the disk for the compacted copy '"}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.file);
+    const std::filesystem::path file = folder_.File(row.file);
+    if (std::string(row.file).starts_with("small/") && !small.made) continue;
+    const bool existed = std::filesystem::exists(file);
+    const std::string bytes = existed ? testsupport::ReadFileBytes(file) : "";
+    const size_t prompts = user_->Prompts().size();
+    user_->AnswerMsgBox(user::kAnswerOK, kRepairMessage);
+    RepairDatabase(file.string());
+    ASSERT_EQ(user_->Prompts().size(), prompts + 1);
+    EXPECT_EQ(user_->Prompts().back().style, user::kCritical);
+    EXPECT_EQ(user_->Prompts().back().title, "Kestrovane");
+    EXPECT_NE(user_->Prompts().back().text.find(row.cause), std::string::npos) << user_->Prompts().back().text;
+    EXPECT_EQ(std::filesystem::exists(file), existed);
+    EXPECT_EQ(existed ? testsupport::ReadFileBytes(file) : "", bytes);
+    EXPECT_FALSE(std::filesystem::exists(file.string() + ".compacting"));
+  }
 }

@@ -103,11 +103,12 @@ FileSizeLimit::FileSizeLimit(rlim_t bytes) {
 
 FileSizeLimit::~FileSizeLimit() { ::setrlimit(RLIMIT_FSIZE, &previous_); }
 
-PermissionsEnforced::PermissionsEnforced() {
+PermissionsEnforced::PermissionsEnforced(bool ownership) {
   __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
   if (::syscall(SYS_capget, &header, saved_) != 0) return;
   __user_cap_data_struct lowered[2] = {saved_[0], saved_[1]};
   lowered[0].effective &= ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH));
+  if (ownership) lowered[0].effective &= ~(1u << CAP_CHOWN);
   lowered_ = ::syscall(SYS_capset, &header, lowered) == 0;
 }
 

@@ -55,10 +55,11 @@ class FileSizeLimit {
 };
 
 // File permissions hold for this process while the object lives, also when
-// it runs as root (which otherwise writes into a read-only folder).
+// it runs as root (which otherwise writes into a read-only folder); with
+// `ownership`, no file can be given to another user either.
 class PermissionsEnforced {
  public:
-  PermissionsEnforced();
+  explicit PermissionsEnforced(bool ownership = false);
   ~PermissionsEnforced();
 
  private:

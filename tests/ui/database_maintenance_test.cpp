@@ -1,39 +1,77 @@
 // Tools > Compact and Repair DB and Remove Empty Tables.
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QCoreApplication>
 #include <filesystem>
+#include <optional>
+#include <set>
+#include <utility>
 
 #include "market_data/database_connection.h"
 #include "market_data/run_parameters.h"
 #include "platform/runtime/program_lock.h"
+#include "support/write_faults.h"
 #include "window_fixture.h"
 
 // The compacted file takes the database's place still held by this program
-// (no other can open it in between); one reached by a hard link as well is
-// compacted in place, so that every name keeps the data.
+// (no other can open it in between), with the file's owner and group; where
+// this user may not give the copy to the owner, and for a file reached by a
+// hard link as well, the file is compacted in place, so that every name
+// keeps the data. The old winners a Select set aside do not survive it.
 TEST_F(WindowTest, CompactAndRepairReplacesTheEngineAndKeepsTheData) {
   ui::frmMain& w = LoadedWindow();
   const std::filesystem::path database = ResolveDatabasePath(Parms().strDatabasePath);
   cnDatabase->Execute("CREATE TABLE [Kept] ([Value] INTEGER)");
-  for (const bool hardLinked : {false, true}) {
-    SCOPED_TRACE(hardLinked ? "hard-linked" : "one name");
+  const struct {
+    const char* name;
+    bool otherOwner, mayGiveFiles, hardLinked;
+  } rows[] = {{"one name", false, true, false},
+              {"owned by another user", true, true, false},
+              {"owned by another user, whom this one may not give files", true, false, false},
+              {"hard-linked", false, true, true}};
+  int kept = 0;
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    if (row.otherOwner && ::geteuid() != 0) continue;  // only root gives a file to another user
+    if (row.otherOwner) {
+      ASSERT_EQ(::chown(database.c_str(), 1, 1), 0);
+    }
     const std::filesystem::path link = home.File("linked.db");
-    if (hardLinked) std::filesystem::create_hard_link(database, link);
+    if (row.hardLinked) std::filesystem::create_hard_link(database, link);
     cnDatabase->Execute("INSERT INTO [Kept] VALUES (7)");
+    kept += 7;
+    ASSERT_TRUE(w.objResearch->CreateSimulationTable("sim_a"));  // the one before set aside
+    struct stat owner {};
+    ASSERT_EQ(::stat(database.c_str(), &owner), 0);
     std::weak_ptr<clsResearch> before = w.objResearch;
     size_t prompts = scripted->Prompts().size();
     w.blnNewSimulation = false;
     w.objResearch->StopProcess(true);
 
-    w.Menu("mnuRepairDB")->trigger();
+    {
+      std::optional<testsupport::PermissionsEnforced> anotherUser;
+      if (!row.mayGiveFiles) {
+        std::filesystem::permissions(database,
+                                     std::filesystem::perms::group_write | std::filesystem::perms::others_write,
+                                     std::filesystem::perm_options::add);
+        anotherUser.emplace(true);
+      }
+      w.Menu("mnuRepairDB")->trigger();
+    }
     EXPECT_TRUE(before.expired());
     ASSERT_NE(w.objResearch, nullptr);
     EXPECT_FALSE(w.objResearch->StopProcess());
     EXPECT_TRUE(w.blnNewSimulation);
-    EXPECT_EQ(w.objResearch->QueryDB("SELECT SUM([Value]) FROM [Kept]"), hardLinked ? "14" : "7");
+    EXPECT_EQ(w.objResearch->QueryDB("SELECT SUM([Value]) FROM [Kept]"), std::to_string(kept));
+    EXPECT_EQ(w.objResearch->QueryDB("SELECT COUNT(*) FROM sqlite_master WHERE name LIKE '~removed%'"), "0");
     EXPECT_TRUE(w.objResearch->TestDatabase());
     EXPECT_EQ(scripted->Prompts().size(), prompts);
     EXPECT_TRUE(rt::ProgramLock(database, rt::ProgramLock::Missing::Fail).InUse());
-    EXPECT_TRUE(!hardLinked || std::filesystem::equivalent(database, link));
+    EXPECT_TRUE(!row.hardLinked || std::filesystem::equivalent(database, link));
+    struct stat compacted {};
+    ASSERT_EQ(::stat(database.c_str(), &compacted), 0);
+    EXPECT_EQ(std::make_pair(compacted.st_uid, compacted.st_gid), std::make_pair(owner.st_uid, owner.st_gid));
   }
 }
 
@@ -65,12 +103,19 @@ TEST_F(WindowTest, CompactServesTheWindowAndRefusesTheCommandsClickedMeanwhile) 
     if (refusal)
       scripted->AnswerMsgBox(user::kAnswerOK, std::string(refusal) + " cannot be used while a simulation or another");
   }
-  scripted->OnDoEvents([](int) { QCoreApplication::processEvents(); });  // as the program yields
+  std::set<std::string> steps;  // the status line at each yield
+  scripted->OnDoEvents([&](int) {
+    QCoreApplication::processEvents();  // as the program yields
+    steps.insert(w.Label("lblCurrStock", 1)->text().toStdString());
+  });
   w.Menu("mnuRepairDB")->trigger();
   scripted->OnDoEvents(nullptr);
   QCoreApplication::processEvents();  // nothing is left to fire
 
-  EXPECT_EQ(captions, std::vector<std::string>(std::size(clicks), "Compacting and repairing the database ..."));
+  const std::string compacting = "Compacting and repairing the database: ";
+  EXPECT_EQ(captions, std::vector<std::string>(std::size(clicks), compacting + "checking table 1 of 2 ..."));
+  for (const char* step : {"checking table 2 of 2 ...", "copying ..."})
+    EXPECT_EQ(steps.count(compacting + step), 1u) << step;
   EXPECT_EQ(w.Label("lblCurrStock", 1)->text(), "Processing Complete");
   EXPECT_TRUE(w.cmdSimulate->isEnabled());
   EXPECT_EQ(w.objResearch->QueryDB("SELECT MAX([Value]) FROM [Kept]"), "50000");

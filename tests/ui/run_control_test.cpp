@@ -615,7 +615,9 @@ TEST_F(RunWindowTest, AStoppedBuildSaysSoAndTheNextSimulateBuildsWhatItLeft) {
     EXPECT_EQ(Caption(w), "Processing Stopped");
     EXPECT_EQ(w.Text("txtLastBuildValues")->text(), "");
     EXPECT_EQ(savedSignature(), "");
-    if (autoCalculate) EXPECT_EQ(savedDuringTheScan, "");
+    if (autoCalculate) {
+      EXPECT_EQ(savedDuringTheScan, "");
+    }
     EXPECT_FALSE(untradedIsWhatTheBuildLeft());
 
     w.tabResearch->setCurrentIndex(1);

@@ -406,7 +406,7 @@ TEST_F(TradeSweepTest, SimulateCompactsTheDatabaseAndRunsTheSweepOnANewEngine) {
   w.cmdSimulate_Click();
   scripted->OnDoEvents(nullptr);
   EXPECT_TRUE(sawSweepState);
-  EXPECT_EQ(compacting, "Compacting and repairing the database ...");
+  EXPECT_TRUE(compacting.starts_with("Compacting and repairing the database")) << compacting;
   EXPECT_EQ(linesShown, 2u);  // the header and the first variation's row
   ASSERT_FALSE(scripted->OpenedFiles().empty());
   EXPECT_EQ(scripted->OpenedFiles().front(), copy);
