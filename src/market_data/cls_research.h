@@ -328,8 +328,12 @@ class clsResearch {
   // caller's to clear before the run: one already set ends it at once.
   std::string Process(rt::Date periodStart, rt::Date periodEnd, std::vector<std::string>& symbols, bool simulationFlag,
                       bool spareFlag, const std::string& resumeSymbol, int16_t lookBackDays);
-  // Asks for the market of a symbol missing from Stock_Master and adds it.
-  void AddStock(const std::string& symbol);
+  // Asks for the market of a symbol missing from Stock_Master and adds it;
+  // true when it was added.
+  bool AddStock(const std::string& symbol);
+  // The last Select ended in error after the user had the missing symbols
+  // imported or added: the next run can start.
+  bool SymbolsAddedByRun() const { return blnSymbolsAdded_; }
 
  private:
   // Replaces "all:" or "like:" by the matching Stock_Master symbols; their markets.
@@ -369,6 +373,7 @@ class clsResearch {
   bool blnStopProcess_ = false;
   bool blnPauseProcess_ = false;
   bool blnSimulation_ = false;
+  bool blnSymbolsAdded_ = false;
   std::string strLastStock_;
   // ===== end run flags and Select driver =====
 

@@ -90,6 +90,7 @@ std::string clsResearch::Process(rt::Date periodStart, rt::Date periodEnd, std::
                                  bool simulationFlag, bool /*spareFlag*/, const std::string& resumeSymbol,
                                  int16_t lookBackDays) {
   ClearDownloadReport();
+  blnSymbolsAdded_ = false;
   std::string status = RunSelectStage(periodStart, periodEnd, symbols, simulationFlag, resumeSymbol, lookBackDays);
   // Download trouble is told once per run, however the run ended.
   if (std::string report = DownloadReport(); !report.empty()) user::MsgBox(report);
@@ -297,13 +298,14 @@ std::string clsResearch::ReportSelectError(int32_t number, const std::string& de
                                   "Would you like to import symbols now?",
                               user::kYesNo);
     // A failed import was reported by the import itself: no confirmation then.
-    if (answer == user::kAnswerYes && ImportNewStocks(rt::AppPath("\\SymbolList").string()))
+    blnSymbolsAdded_ = answer == user::kAnswerYes && ImportNewStocks(rt::AppPath("\\SymbolList").string());
+    if (blnSymbolsAdded_)
       user::MsgBox(std::string("Stock symbols have been imported.") + kCrLf + "You may now run simulations on them!");
   } else if (number == db::kErrNoCurrentRecord && !symbolInError.empty()) {
     int answer = user::MsgBox(
         "Requested stock -- " + symbolInError + " -- not found in database." + kCrLf + "Would you like to add it?",
         user::kYesNo);
-    if (answer == user::kAnswerYes) AddStock(symbolInError);
+    blnSymbolsAdded_ = answer == user::kAnswerYes && AddStock(symbolInError);
   } else if (number == kErrNoIndexHistory) {
     // A failed index download explains the shortage: one message for both.
     std::string report = DownloadReport();
@@ -321,12 +323,12 @@ std::string clsResearch::ReportSelectError(int32_t number, const std::string& de
   return "error";
 }
 
-void clsResearch::AddStock(const std::string& symbol) {
+bool clsResearch::AddStock(const std::string& symbol) {
   db::SqlName(symbol);  // the symbol would name a quote table: refuse one that cannot
   std::string market;
   for (;;) {
     std::string answer = user::User().InputBox("What market is " + symbol + " in? (ny, ns, am)");
-    if (answer.empty()) return;
+    if (answer.empty()) return false;
     std::transform(answer.begin(), answer.end(), answer.begin(),
                    [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
     if (answer == "NS" || answer == "NY" || answer == "AM") {
@@ -340,4 +342,5 @@ void clsResearch::AddStock(const std::string& symbol) {
   SharedConnection().Execute("INSERT INTO " + kMaster + "([Symbol], [Market]) VALUES ('" + db::SqlText(symbol) +
                              "', '" + market + "')");
   user::MsgBox("Stock symbol added. You can now rerun your simulation.");
+  return true;
 }

@@ -77,7 +77,9 @@ bool clsResearch::RemoveOldWinners() {
     db::Connection& connection = SharedConnection();
     if (simulation::TablesSetAside(connection).empty()) return true;
     ShowStatus(simulation::kRemovingOldWinners);
-    return simulation::RemoveTablesSetAside(connection, [this] { return blnStopProcess_; });
+    if (!simulation::RemoveTablesSetAside(connection, [this] { return blnStopProcess_; })) return false;
+    ShowStatus("");  // done: a Pause from now on waits for the indices, and says so
+    return true;
   } catch (const std::exception& failed) {
     EndRunOnWriteFailure(failed, simulation::kUnableToRemoveOldWinners);
     return false;

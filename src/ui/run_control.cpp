@@ -194,7 +194,8 @@ void frmMain::EndRun(clsResearch& engine, bool selectRun, bool sweepRun) {
     Widget("dteSimDate", 1)->setEnabled(true);
     tabResearch->setEnabled(true);
     SetRunLockEnabled(true);
-    if (selectEndedInError_ || !engine.WriteFailure().empty())
+    if (engine.SymbolsAddedByRun()) progress->setText("The symbols are in the database: press > to start the run");
+    else if (selectEndedInError_ || !engine.WriteFailure().empty())
       progress->setText("Processing Stopped: the Select run could not complete");
     else if (selectStarted_) progress->setText("Processing Stopped");  // not a cancelled file choice, which ran nothing
     Yield();

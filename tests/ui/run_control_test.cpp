@@ -371,7 +371,7 @@ TEST_F(RunWindowTest, TheImportOfferedByASelectRunConfirmsOnlyAnImportThatWorked
                                               "market ny, ns or am (for example \"IBM,ny\"). Tools > Import Stock "
                                               "Symbols imports a symbol file from another place.");
   w.cmdSimulate_Click();  // and no "Stock symbols have been imported."
-  EXPECT_NE(Caption(w).find("Processing Stopped"), std::string::npos);
+  EXPECT_EQ(Caption(w), "Processing Stopped: the Select run could not complete");
 }
 
 TEST_F(RunWindowTest, ClosingDuringARunStopsItAndEndsAfterwards) {
@@ -501,7 +501,7 @@ TEST_F(RunWindowTest, AFirstRunImportsTheShippedSymbolsAndTheNextOneRuns) {
   scripted->AnswerMsgBox(user::kAnswerYes, "Would you like to import symbols now?");
   scripted->AnswerMsgBox(user::kAnswerOK, "Stock symbols have been imported.");
   w.cmdSimulate_Click();
-  EXPECT_NE(Caption(w).find("Processing Stopped"), std::string::npos);
+  EXPECT_EQ(Caption(w), "The symbols are in the database: press > to start the run");
 
   ChooseSimulationFile("start");
   scripted->AnswerMsgBox(user::kAnswerYes, "The Simulation start.sim already exists.");

@@ -44,10 +44,9 @@ TEST_F(FirstRunTest, NewSimulationKeepsUpdateDataOnlineAndARunOnStaleHistorySays
             "of MSFT is missing (5/15/2019).");
 }
 
+// The first run of the simulation over its old winners removes them first.
 TEST_F(FirstRunTest, APauseDuringADownloadSaysAtOnceWhatItWaitsFor) {
   ui::frmMain& w = ReadmesFirstRun();
-  w.Menu("mnuNewSimulation")->trigger();
-  std::string second = "second";
   for (const auto& [symbol, pausing] :
        {std::pair<std::string, std::string>{"^DJI", "Pausing after the indices…"}, {"AAPL", "Pausing after AAPL…"}}) {
     std::string shown;
@@ -57,9 +56,8 @@ TEST_F(FirstRunTest, APauseDuringADownloadSaysAtOnceWhatItWaitsFor) {
         shown = Caption(w);
       }
     });
-    SetSecondRun(w, "AAPL ; IBM", second);
+    SetSecondRun(w, "AAPL ; IBM", "");  // the README's simulation; the next ">" resumes the paused run
     w.cmdSimulate_Click();
-    second.clear();  // the next ">" resumes the paused run
     EXPECT_EQ(shown, pausing);
     EXPECT_EQ(Caption(w), "Processing Paused") << symbol;
   }
