@@ -23,7 +23,8 @@ std::filesystem::path ResolveDatabasePath(const std::string& location);
 // Taken before a connection opens on the database and kept while the
 // program stays on it, also while no engine exists (New Simulation, Compact
 // and Repair); let go when the program opens another database. Raises a
-// lasting failure naming the database when another program holds it. Taking
+// lasting failure naming the database when another program holds it, or
+// when the file system cannot lock it (the system's words for why). Taking
 // them removes the working files that a program which ended without closing
 // left beside a file that has been replaced since.
 void HoldDatabaseFile(const std::filesystem::path& database);

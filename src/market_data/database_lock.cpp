@@ -47,6 +47,12 @@ std::filesystem::path JournalOf(const std::filesystem::path& file) { return file
                            database.string() + " is in use by another Kestrovane program. Close that program first.");
 }
 
+[[noreturn]] void RaiseUnlockable(const std::filesystem::path& database, const rt::ProgramLock& lock) {
+  throw db::LastingFailure(db::kErrProviderFailure, "The database file " + database.string() +
+                                                        " could not be locked: " + lock.Failure() +
+                                                        ". Choose a database on a disk that can lock files.");
+}
+
 // The beside lock's file records which database file, and which journal
 // beside it, this program opened last: "dev ino dev ino" (0 0 for none).
 using Opened = std::pair<rt::FileIdentity, rt::FileIdentity>;
@@ -98,6 +104,7 @@ void HoldDatabaseFile(const std::filesystem::path& database) {
   held = {};                                            // this program leaves the database it was on
   auto lock = std::make_unique<rt::ProgramLock>(database, rt::ProgramLock::Missing::Fail);
   if (lock->InUse()) RaiseInUse(database);
+  if (lock->Unlockable()) RaiseUnlockable(database, *lock);
   if (!lock->Held()) {
     // A file that cannot be opened: the database's own open decides.
     LogError("The database lock on " + database.string() + " could not be taken: " + lock->Failure());
@@ -106,6 +113,7 @@ void HoldDatabaseFile(const std::filesystem::path& database) {
   const std::filesystem::path file = FileOf(database);
   auto beside = std::make_unique<rt::ProgramLock>(BesideLockOf(file));
   if (beside->InUse()) RaiseInUse(database);
+  if (beside->Unlockable()) RaiseUnlockable(database, *beside);
   // Without it (a folder that cannot be written) the database's own open decides.
   if (beside->Held()) RemoveJournalOfAReplacedFile(file);
   held = {std::move(lock), beside->Held() ? std::move(beside) : nullptr};
