@@ -18,12 +18,21 @@ extern std::shared_ptr<db::Connection> cnDatabase;
 std::filesystem::path ResolveDatabasePath(const std::string& location);
 
 // Holds the database file for this program: a lock on the file itself, by
-// whatever name it is reached, that one program at a time may hold. Taken before a
-// connection opens on the database and kept while the program stays on it,
-// also while no engine exists (New Simulation, Compact and Repair); let go
-// when the program opens another database. Raises a lasting failure naming
-// the database when another program holds it.
+// whatever name it is reached, and one on "<file>.lock" beside it, which a
+// file put in its place meets too; one program at a time may hold them.
+// Taken before a connection opens on the database and kept while the
+// program stays on it, also while no engine exists (New Simulation, Compact
+// and Repair); let go when the program opens another database. Raises a
+// lasting failure naming the database when another program holds it, or
+// when the file system cannot lock it (the system's words for why). Taking
+// them removes the working files that a program which ended without closing
+// left beside a file that has been replaced since.
 void HoldDatabaseFile(const std::filesystem::path& database);
+
+// Records, in the lock beside the held database, which file and which
+// journal the connection just opened, for HoldDatabaseFile to tell later
+// whether a journal left beside the database is that file's.
+void NoteDatabaseOpened(const std::filesystem::path& database);
 
 // Puts a new file (the compacted copy) in the held database's place: the
 // copy is held and on the disk before it takes the database's name, so that

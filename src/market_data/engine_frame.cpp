@@ -57,6 +57,7 @@ void OpenSharedConnection() {
   try {
     HoldDatabaseFile(parms.strDatabasePath);
     cnDatabase->Open(parms.strDatabasePath);
+    NoteDatabaseOpened(parms.strDatabasePath);
   } catch (const std::exception& failed) {
     // The engine still exists; TestDatabase answers False with this cause,
     // and every later database call names it.

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
+
 #include "market_data/calendar_and_log.h"
 #include "market_data/cls_research.h"
 #include "market_data/database_connection.h"
 #include "market_data/run_parameters.h"
 #include "platform/db/db_error.h"
+#include "platform/runtime/program_lock.h"
 #include "platform/user/scripted_user_services.h"
 #include "support/temp_app_folder.h"
 
@@ -213,4 +216,13 @@ TEST_F(EngineFrameTest, ADatabaseThatCannotBeOpenedIsLoggedAndSurfacesLater) {
   clsResearch other;
   EXPECT_FALSE(std::filesystem::exists(folder_.File("NoSuchFolder")));
   EXPECT_FALSE(other.TestDatabase());
+  // A file system that cannot lock files: refused as the application folder is.
+  rt::ProgramLock::UseLockCall([](int, int) { return errno = ENOLCK, -1; });
+  Parms().strDatabasePath = "unlockable.db";
+  clsResearch unlockable;
+  rt::ProgramLock::UseLockCall(nullptr);
+  EXPECT_FALSE(unlockable.TestDatabase());
+  EXPECT_NE(unlockable.DatabaseFailure().find(folder_.File("unlockable.db").string() +
+                                              " could not be locked: No locks available"),
+            std::string::npos);
 }

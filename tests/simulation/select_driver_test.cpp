@@ -410,7 +410,9 @@ TEST_F(SelectDriverTest, ASymbolThatCannotNameATableIsRefusedWithItsReason) {
 TEST_F(SelectDriverTest, ALastingWriteFailureEndsTheRunOnceWithItsCause) {
   using testsupport::WriteFault;
   SeedMarket();
-  for (WriteFault kind : {WriteFault::kDiskFull, WriteFault::kReadOnly, WriteFault::kLockHeld}) {
+  // The replaced file comes last: the run's database cannot be had back.
+  for (WriteFault kind :
+       {WriteFault::kDiskFull, WriteFault::kReadOnly, WriteFault::kLockHeld, WriteFault::kFileReplaced}) {
     testsupport::InjectedWriteFault fault(kind);
     SCOPED_TRACE(fault.Name());
     ASSERT_TRUE(engine.CreateSimulationTable("sim_run"));

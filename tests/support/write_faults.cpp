@@ -5,6 +5,7 @@
 
 #include <csignal>
 #include <cstdint>
+#include <filesystem>
 
 #include "market_data/database_connection.h"
 
@@ -50,6 +51,10 @@ void InjectedWriteFault::Apply() {
       shared.Execute("CREATE TABLE [Missing_Days_pages] ([x] INTEGER)");
       SwapMissingDaysPages(shared);
       break;
+    case WriteFault::kFileReplaced:
+      db::CreateDatabaseFile(shared.Path().string() + ".backup");
+      std::filesystem::rename(shared.Path().string() + ".backup", shared.Path());
+      break;
   }
 }
 
@@ -71,6 +76,7 @@ void InjectedWriteFault::Undo() {
     case WriteFault::kReadOnly: cnDatabase->Execute("PRAGMA query_only = 0"); break;
     case WriteFault::kLockHeld: cnDatabase->Execute("PRAGMA busy_timeout = 5000"); break;
     case WriteFault::kDamagedTable: SwapMissingDaysPages(*cnDatabase); break;
+    case WriteFault::kFileReplaced: break;
   }
 }
 
@@ -80,6 +86,7 @@ const char* InjectedWriteFault::Cause() const {
     case WriteFault::kReadOnly: return "is read-only";
     case WriteFault::kLockHeld: return "is in use by another connection";
     case WriteFault::kDamagedTable: return "Unrecognized database format";
+    case WriteFault::kFileReplaced: return "was replaced or removed while Kestrovane had it open";
   }
   return "";
 }
@@ -90,6 +97,7 @@ const char* InjectedWriteFault::Name() const {
     case WriteFault::kReadOnly: return "read-only";
     case WriteFault::kLockHeld: return "lock held";
     case WriteFault::kDamagedTable: return "damaged table";
+    case WriteFault::kFileReplaced: return "file replaced";
   }
   return "";
 }

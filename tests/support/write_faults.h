@@ -2,10 +2,11 @@
 // The lasting write failures a run can meet, made on the shared connection
 // of a test: a full disk (the database may not grow by a page), a read-only
 // database, another connection holding the write lock past a short busy
-// timeout, and a damaged table (Missing_Days, which the database must not
-// hold yet, made so that every statement on it finds the wrong kind of
-// page). Apply() makes every later write that needs it fail; the object
-// undoes the fault when it ends.
+// timeout, a damaged table (Missing_Days, which the database must not hold
+// yet, made so that every statement on it finds the wrong kind of page), and
+// the database file replaced by a new one (a backup restored over it, which
+// cannot be undone). Apply() makes every later write that needs it fail; the
+// object undoes the fault when it ends.
 #include <linux/capability.h>
 #include <sys/resource.h>
 
@@ -16,7 +17,7 @@
 
 namespace testsupport {
 
-enum class WriteFault { kDiskFull, kReadOnly, kLockHeld, kDamagedTable };
+enum class WriteFault { kDiskFull, kReadOnly, kLockHeld, kDamagedTable, kFileReplaced };
 
 class InjectedWriteFault {
  public:

@@ -91,7 +91,9 @@ TEST_F(WindowTest, ASecondProgramOnTheFolderIsRefusedUntilTheFirstIsKilled) {
 }
 
 // Two application folders whose options reach one database file, by its path
-// or by another name of the same file.
+// or by another name of the same file, also once a backup was restored over
+// the path under the first program; once it is killed, the restored file
+// opens whole.
 TEST_F(WindowTest, ASecondProgramOnAnotherFolderIsRefusedTheDatabaseUntilTheFirstIsKilled) {
   const std::filesystem::path database = home.File("shared.db");
   const std::filesystem::path firstFolder = home.File("first");
@@ -102,6 +104,12 @@ TEST_F(WindowTest, ASecondProgramOnAnotherFolderIsRefusedTheDatabaseUntilTheFirs
   ASSERT_GT(first, 0) << "the first program did not start";
   std::filesystem::create_hard_link(database, home.File("hard-linked.db"));
   std::filesystem::create_symlink(database, home.File("symlinked.db"));
+  {
+    db::Connection asTheFirstWrites;  // into its journal, which its kill leaves
+    asTheFirstWrites.Open(database);
+    asTheFirstWrites.Execute("CREATE TABLE [Written] ([x] INTEGER)");
+  }
+  std::filesystem::rename(home.NewDatabase("backup.db"), database);
 
   for (const char* reached : {"shared.db", "hard-linked.db", "symlinked.db"}) {
     SCOPED_TRACE(reached);
@@ -123,6 +131,7 @@ TEST_F(WindowTest, ASecondProgramOnAnotherFolderIsRefusedTheDatabaseUntilTheFirs
   scripted->AnswerMsgBox(user::kAnswerOK, ui::kNotSimulationFileMessage);
   window->Menu("mnuNewSimulation")->trigger();
   EXPECT_TRUE(window->objResearch->TestDatabase());
+  EXPECT_EQ(window->objResearch->QueryDB("SELECT COUNT(*) FROM sqlite_master"), "0");
 }
 
 TEST_F(WindowTest, TheLoadSetsThePeriodToEndYesterday) {

@@ -1,15 +1,18 @@
 #include "platform/db/connection.h"
 
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <cctype>
 #include <exception>
+#include <optional>
 #include <utility>
 
 #include "platform/db/db_error.h"
 #include "platform/db/insert_literals.h"
 #include "platform/db/jet_sql.h"
 #include "platform/db/lru_cache.h"
+#include "platform/runtime/file_identity.h"
 
 namespace db {
 namespace {
@@ -145,7 +148,51 @@ struct Connection::Impl {
   // holds until it returns.
   bool abandoned = false;
 
+  // The database file this connection opened, and the working files SQLite
+  // keeps beside it by name (the journal, the shared-memory index).
+  std::optional<rt::FileIdentity> file;
+  std::string walName, shmName;
+  std::optional<rt::FileIdentity> wal, shm;
+  bool workingFilesLeft = false;
+
   ~Impl() { Close(); }
+
+  void NoteFiles() {
+    file = rt::IdentityOf(path);
+    const char* opened = sqlite3_db_filename(db, "main");
+    walName = sqlite3_filename_wal(opened);
+    shmName = std::string(opened) + "-shm";
+    wal = rt::IdentityOf(walName);
+    shm = rt::IdentityOf(shmName);
+  }
+
+  // Another file at the path (a backup restored, a sync tool's copy), or none.
+  bool FileReplaced() const { return file && rt::IdentityOf(path) != file; }
+
+  // The journal and the index still bear the database's name, and the next
+  // program to open the file now at that name would read this connection's
+  // pages into it: they are emptied into the file this connection has open
+  // and removed, but only while they are still this connection's own. SQLite
+  // itself leaves them when it closes a file that has moved.
+  void LeaveWorkingFiles() {
+    if (workingFilesLeft) return;
+    workingFilesLeft = true;
+    sqlite3_wal_checkpoint_v2(db, "main", SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+    if (wal && rt::IdentityOf(walName) == wal) ::unlink(walName.c_str());
+    if (shm && rt::IdentityOf(shmName) == shm) ::unlink(shmName.c_str());
+  }
+
+  // Raised, the transaction rolled back, before a commit into a file that
+  // is no longer at the path: what it stores would go with the file.
+  void RequireFileInPlace() {
+    if (!FileReplaced()) return;
+    if (!sqlite3_get_autocommit(db)) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    level = 0;
+    LeaveWorkingFiles();
+    RaiseLasting("The database file '" + path.string() +
+                 "' was replaced or removed while Kestrovane had it open, so nothing more can be stored in it. "
+                 "Restart Kestrovane to open the database at that path.");
+  }
 
   // Inside a statement's own call: its hook or its reader is running.
   bool InStatement() const { return yielding || reading; }
@@ -312,6 +359,11 @@ struct Connection::Impl {
     recent = nullptr;
     statements.Clear([](sqlite3_stmt* s) { sqlite3_finalize(s); });
     translations.Clear([](std::string&) {});
+    if (db && FileReplaced()) {
+      // The checkpoint needs no transaction open; the close would undo it anyway.
+      if (!sqlite3_get_autocommit(db)) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+      LeaveWorkingFiles();
+    }
     if (db) sqlite3_close_v2(db);
     db = nullptr;
     level = 0;
@@ -371,6 +423,7 @@ void Connection::OpenWith(const std::filesystem::path& path, bool exclusive) {
       impl_->Execute("PRAGMA cache_size=-65536");
     }
     impl_->Execute("SELECT count(*) FROM sqlite_master");
+    impl_->NoteFiles();  // the probe opened the working files
   } catch (...) {
     impl_->Close();
     throw;
@@ -482,6 +535,7 @@ void Connection::CommitTrans() {
     Raise(kErrProviderFailure, "The transaction was rolled back by the database after an earlier error.");
   }
   if (impl.level == 0) Raise(kErrNoTransaction, "No transaction is active.");
+  if (impl.level == 1) impl.RequireFileInPlace();
   impl.Execute(impl.level == 1 ? "COMMIT" : "RELEASE SAVEPOINT kv_" + std::to_string(impl.level - 1));
   --impl.level;
 }

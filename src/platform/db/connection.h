@@ -75,7 +75,13 @@ class Connection {
   void SetYieldHook(std::function<void()> hook);
 
   // Transactions nest: an inner BeginTrans opens a savepoint. BeginTrans
-  // returns the new nesting level.
+  // returns the new nesting level. The outermost CommitTrans raises a
+  // LastingFailure naming the file, the transaction rolled back, once the
+  // file at the path is no longer the one opened (renamed over, moved or
+  // removed): what it stores would go with the file. The connection's
+  // journal and index are then emptied into the file it has open and taken
+  // from beside the path, as they are when it closes, so that the file now
+  // at the path opens whole.
   int BeginTrans();
   void CommitTrans();
   void RollbackTrans();

@@ -22,7 +22,11 @@ int OpenToLock(const std::filesystem::path& file, ProgramLock::Missing missing) 
   return fd;
 }
 
+ProgramLock::LockCall lockCall = ::flock;
+
 }  // namespace
+
+void ProgramLock::UseLockCall(LockCall call) { lockCall = call ? call : ::flock; }
 
 ProgramLock::ProgramLock(const std::filesystem::path& file, Missing missing) {
   const int fd = OpenToLock(file, missing);
@@ -30,10 +34,11 @@ ProgramLock::ProgramLock(const std::filesystem::path& file, Missing missing) {
     failure_ = std::strerror(errno);
     return;
   }
-  while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+  while (lockCall(fd, LOCK_EX | LOCK_NB) != 0) {
     if (errno == EINTR) continue;
     inUse_ = errno == EWOULDBLOCK;
-    if (!inUse_) failure_ = std::strerror(errno);
+    unlockable_ = !inUse_;
+    if (unlockable_) failure_ = std::strerror(errno);
     ::close(fd);
     return;
   }

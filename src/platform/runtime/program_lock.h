@@ -24,14 +24,23 @@ class ProgramLock {
   bool Held() const { return fd_ >= 0; }
   // Not held because another program holds it.
   bool InUse() const { return inUse_; }
+  // Not held although the file opened: the file system cannot lock it (a
+  // network mount without locks gives "No locks available").
+  bool Unlockable() const { return unlockable_; }
   // Not held for another reason: the system's words for it.
   const std::string& Failure() const { return failure_; }
   // The held file is the one at path, by whatever name.
   bool Holds(const std::filesystem::path& path) const;
 
+  // Tests stand in for flock(2) with this call (nullptr: flock again), to
+  // meet a file system that cannot lock.
+  using LockCall = int (*)(int fd, int operation);
+  static void UseLockCall(LockCall call);
+
  private:
   int fd_ = -1;
   bool inUse_ = false;
+  bool unlockable_ = false;
   std::string failure_;
 };
 

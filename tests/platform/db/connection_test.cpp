@@ -314,6 +314,24 @@ TEST_F(ConnectionTest, ALongStatementCallsTheYieldHookAsItGoes) {
   EXPECT_EQ(Scalar(count).ToInteger(), 100000);
 }
 
+// The file moved away while the connection has it open, and a backup put in
+// its place: a commit is refused, what was committed before stays in the
+// moved file, and the file now at the path opens whole meanwhile.
+TEST_F(ConnectionTest, AFileMovedAwayKeepsItsCommitsAndTheFileInItsPlaceOpensWhole) {
+  cn_.Execute("CREATE TABLE [Kept] ([Value] INTEGER)");
+  cn_.Execute("INSERT INTO [Kept] VALUES (7)");
+  std::filesystem::rename(path_, folder_.File("moved.db"));
+  std::filesystem::rename(folder_.NewDatabase("backup.db"), path_);
+  cn_.BeginTrans();
+  EXPECT_THROW(cn_.CommitTrans(), db::LastingFailure);
+  Connection now;
+  now.Open(path_);
+  EXPECT_TRUE(now.OpenRecordset("SELECT name FROM sqlite_master").Eof());
+  Connection moved;
+  moved.Open(folder_.File("moved.db"));
+  EXPECT_EQ(moved.OpenRecordset("SELECT [Value] FROM [Kept]").Field(0).ToInteger(), 7);
+}
+
 TEST(ConnectionLifeTest, ClosedMissingAndForeignFilesFailClearly) {
   testsupport::TempAppFolder folder;
   Connection cn;
