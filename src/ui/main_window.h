@@ -500,6 +500,8 @@ class frmMain : public QMainWindow, public ResearchEvents {
   // one that could not run ends stopped, never paused.
   void EndSelectStopped(clsResearch& engine);
   void TradeAndPortfolioChain(clsResearch& engine);
+  // The winners list of an opened simulation shows the trades just built.
+  void ShowBuiltTrades(clsResearch& engine);
   // Clears the build signature in the window and in the simulation file,
   // before the table's trades change.
   void ForgetBuild();

@@ -140,6 +140,7 @@ void frmMain::TradeAndPortfolioChain(clsResearch& engine) {
     SetPointer(user::kPointerDefault);
     Yield();
     if (BuildWhole(engine)) lastBuild->setText(Q(signature));
+    ShowBuiltTrades(engine);
   } else {
     pbProgress->setRange(0, 1);
     pbProgress->setValue(1);
@@ -150,6 +151,14 @@ void frmMain::TradeAndPortfolioChain(clsResearch& engine) {
   cmdGraph->setEnabled(true);
   SimResults(true, Parms().dblStartInvestment, false);
   if (build) ShowRowsNotTraded(engine);
+}
+
+void frmMain::ShowBuiltTrades(clsResearch& engine) {
+  // A list read back from the table shows its trades as they stood; without
+  // Auto-Calculate the stage does not follow it row by row: read it again.
+  if (!winnersReadBack_ || Check("chkCalculateResults")->Value() == 1) return;
+  ResultsWindow().lvwWinners->Clear();
+  engine.LoadWinners();
 }
 
 void frmMain::ForgetBuild() {

@@ -175,6 +175,13 @@ TEST_F(RunWindowTest, OpenSimulationRestoresTheSimulationAndRunsTradeAndPortfoli
   EXPECT_NE(w.Label("lblResult", 15)->text(), "0");
   EXPECT_EQ(w.Text("txtLastBuildValues")->text().toStdString(), w.GetBuildValues());
   EXPECT_EQ(user::User().Pointer(), user::kPointerDefault);
+  // The list shows what the Trade stage left in the table (saved without
+  // Auto-Calculate, the stage does not follow it row by row).
+  ui::ListView& winners = *ui::ResultsWindow().lvwWinners;
+  int shownUntraded = 0;
+  for (int row = 0; row < winners.Count(); ++row)
+    shownUntraded += winners.Text(row, ui::frmResults::kWinnersCloseColumn) == "-1";
+  EXPECT_EQ(std::to_string(shownUntraded), Scalar("SELECT COUNT(*) FROM [sim_opened] WHERE AcquirePrice = -1"));
   // The report switch outlived the engine and received the replay's rows.
   EXPECT_TRUE(Parms().blnAllStocksReport);
   EXPECT_GT(ReadText(rt::AppFolder() / "Reports" / "Simulation Summary by Symbol.csv").size(), 300u);
