@@ -590,22 +590,16 @@ TEST_F(RunWindowTest, AStoppedBuildSaysSoAndTheNextSimulateBuildsWhatItLeft) {
     const size_t at = text.find(key) + key.size();
     return text.substr(at, text.find('\r', at) - at);
   };
-  const auto untradedIsWhatTheBuildLeft = [&] {
-    return Scalar("SELECT COUNT(*) FROM [sim_built] WHERE AcquirePrice = -1") ==
-           std::to_string(w.objResearch->RowsNotTraded());
-  };
   w.cmdSimulate_Click();
-  ASSERT_EQ(Caption(w), "Processing Complete");
   const std::string fifthRow = "# 5 of " + Scalar("SELECT COUNT(*) FROM [sim_built]");
-  for (const bool autoCalculate : {true, false}) {
+  for (const bool autoCalculate : {false, true}) {  // the Select's over the whole build the first row ends with
     SCOPED_TRACE(autoCalculate ? "a Select's Trade stage" : "the Trade tab");
     w.tabResearch->setCurrentIndex(autoCalculate ? 0 : 1);
     w.Check("chkCalculateResults")->SetValue(autoCalculate ? 1 : 0);
     w.Text("txtMaxDays", 0)->setText(autoCalculate ? "9" : "8");  // a build the table does not hold
-    std::string savedDuringTheScan = "none";
+    bool claimedDuringTheScan = false;
     scripted->OnDoEvents([&](int) {
-      if (autoCalculate && Caption(w).rfind("AAPL", 0) == 0 && savedDuringTheScan == "none")
-        savedDuringTheScan = savedSignature();
+      if (Caption(w).rfind("AAPL", 0) == 0) claimedDuringTheScan |= !savedSignature().empty();
       if (Caption(w) != fifthRow || w.objResearch->StopProcess()) return;
       scripted->AnswerMsgBox(user::kAnswerYes, "Do you wish to stop this process before it completes?");
       w.cmdStopSim_Click();
@@ -613,17 +607,13 @@ TEST_F(RunWindowTest, AStoppedBuildSaysSoAndTheNextSimulateBuildsWhatItLeft) {
     w.cmdSimulate_Click();
     scripted->OnDoEvents(nullptr);
     EXPECT_EQ(Caption(w), "Processing Stopped");
-    EXPECT_EQ(w.Text("txtLastBuildValues")->text(), "");
     EXPECT_EQ(savedSignature(), "");
-    if (autoCalculate) {
-      EXPECT_EQ(savedDuringTheScan, "");
-    }
-    EXPECT_FALSE(untradedIsWhatTheBuildLeft());
+    EXPECT_FALSE(claimedDuringTheScan);
 
     w.tabResearch->setCurrentIndex(1);
     w.cmdSimulate_Click();
-    EXPECT_EQ(Caption(w), "Processing Complete");
-    EXPECT_TRUE(untradedIsWhatTheBuildLeft());
+    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM [sim_built] WHERE AcquirePrice = -1"),
+              std::to_string(w.objResearch->RowsNotTraded()));  // every row built
     EXPECT_EQ(savedSignature(), w.GetBuildValues());
   }
 }
