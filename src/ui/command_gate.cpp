@@ -37,7 +37,7 @@ bool frmMain::RunCommand(const std::string& name, const std::string& caption, co
 std::string frmMain::CommandCaption(const std::string& name, const std::string& caption) {
   // Captions that do not name their command well by themselves.
   if (name == "mnuReportSimSum") return "Simulation Summary by Symbol";
-  if (name == "cmdHistoryTable") return "The history table's file choice";
+  if (name == "cmdHistoryTable") return "Simulation History's \"...\"";
   if (name == "cmdSimulate") return "Simulate";
   return caption;
 }
