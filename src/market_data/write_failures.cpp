@@ -48,7 +48,7 @@ int64_t clsResearch::WriteRow(const db::BoundStatement& row) { return WriteRow(r
 
 int64_t clsResearch::WriteRow(const std::string& sql, const std::vector<db::Value>& parameters) {
   if (rowGroup_) return rowGroup_->Row(sql, parameters);
-  db::WriteGroup own(SharedConnection());
+  db::WriteGroup own(SharedConnectionHeld());
   int64_t changed = own.Row(sql, parameters);
   own.Commit();
   return changed;

@@ -48,14 +48,14 @@ TableKey KeyOf(db::Connection& connection, const std::string& table) {
   return unique.Field(0).ToText() == "pk" ? TableKey::kPrimaryKey : TableKey::kOwnIndex;
 }
 
-std::string KeyTable(db::Connection& connection, const std::string& table) {
-  if (KeyOf(connection, table) != TableKey::kNone) return "";
+std::string KeyTable(const std::shared_ptr<db::Connection>& connection, const std::string& table) {
+  if (KeyOf(*connection, table) != TableKey::kNone) return "";
   const std::string name = db::SqlName(table);
   const std::string create =
       "CREATE UNIQUE INDEX " + KeyIndex(table) + " ON [" + name + "] ([AcquireDate], [Symbol], [Positioning])";
-  SmallCacheForTheSort cache(connection);
+  SmallCacheForTheSort cache(*connection);
   try {
-    connection.Execute(create);
+    connection->Execute(create);
     return "";
   } catch (const rt::Error& failed) {
     if (failed.Description() != db::kDuplicateValuesText) throw;

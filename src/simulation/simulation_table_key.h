@@ -5,6 +5,7 @@
 // symbol by symbol, while the key runs by day: the run appends its winners
 // and builds the key once at its end, in one sorted pass, instead of placing
 // every winner among the rows of every symbol stored before it.
+#include <memory>
 #include <string>
 
 #include "platform/db/connection.h"
@@ -21,7 +22,8 @@ TableKey KeyOf(db::Connection& connection, const std::string& table);
 // share keeps its first row: the later ones are deleted first, and the text
 // of the refusal is returned ("" when every row kept its place). Errors
 // pass on, the table unchanged.
-std::string KeyTable(db::Connection& connection, const std::string& table);
+// The group that removes such rows holds a share of the connection.
+std::string KeyTable(const std::shared_ptr<db::Connection>& connection, const std::string& table);
 // Drops the key index, when the table has one.
 void DropTableKey(db::Connection& connection, const std::string& table);
 
