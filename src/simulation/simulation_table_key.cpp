@@ -10,9 +10,15 @@ namespace simulation {
 namespace {
 
 // Index names share one name space with the tables: no symbol or simulation
-// takes an auxiliary name.
-std::string KeyIndex(const std::string& table) {
-  return "[" + std::string(kAuxiliaryNamePrefix) + db::SqlName(table) + " PK]";
+// takes an auxiliary name. "~sim_a PK", or "~sim_a PK 2" and on while an
+// old table set aside keeps that name (an index keeps its name through the
+// rename of its table).
+std::string FreeKeyIndexName(db::Connection& connection, const std::string& table) {
+  const std::string first = std::string(kAuxiliaryNamePrefix) + db::SqlName(table) + " PK";
+  for (int n = 1;; ++n) {
+    std::string name = n == 1 ? first : first + " " + std::to_string(n);
+    if (!NameTaken(connection, name)) return name;
+  }
 }
 
 // The sort that builds the key works on pieces the size of the connection's
@@ -41,6 +47,12 @@ class SmallCacheForTheSort {
 
 }  // namespace
 
+bool NameTaken(db::Connection& connection, const std::string& name) {
+  return connection.OpenRecordset("SELECT COUNT(*) FROM sqlite_master WHERE lower(name) = lower(?)", {db::Value(name)})
+             .Field(0)
+             .ToInteger() > 0;
+}
+
 TableKey KeyOf(db::Connection& connection, const std::string& table) {
   db::Recordset unique = connection.OpenRecordset("SELECT origin FROM pragma_index_list('" +
                                                   db::SqlText(db::SqlName(table)) + "') WHERE [unique] = 1");
@@ -52,7 +64,7 @@ std::string KeyTable(const std::shared_ptr<db::Connection>& connection, const st
   if (KeyOf(*connection, table) != TableKey::kNone) return "";
   const std::string name = db::SqlName(table);
   const std::string create =
-      "CREATE UNIQUE INDEX " + KeyIndex(table) + " ON [" + name + "] ([AcquireDate], [Symbol], [Positioning])";
+      "CREATE UNIQUE INDEX [" + FreeKeyIndexName(*connection, name) + "] ON [" + name + "] (" + kKeyColumns + ")";
   SmallCacheForTheSort cache(*connection);
   try {
     connection->Execute(create);
@@ -72,7 +84,10 @@ std::string KeyTable(const std::shared_ptr<db::Connection>& connection, const st
 }
 
 void DropTableKey(db::Connection& connection, const std::string& table) {
-  connection.Execute("DROP INDEX IF EXISTS " + KeyIndex(table));
+  db::Recordset keys =
+      connection.OpenRecordset("SELECT name FROM pragma_index_list('" + db::SqlText(db::SqlName(table)) +
+                               "') WHERE origin = 'c' AND [unique] = 1");
+  for (; !keys.Eof(); keys.MoveNext()) connection.Execute("DROP INDEX [" + db::SqlName(keys.Field(0).ToText()) + "]");
 }
 
 }  // namespace simulation

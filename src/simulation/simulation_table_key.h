@@ -12,6 +12,9 @@
 
 namespace simulation {
 
+// The key's columns, in its order.
+inline constexpr const char* kKeyColumns = "[AcquireDate], [Symbol], [Positioning]";
+
 // How a table is keyed: by a key index of its own, by its primary key (a
 // table made before the key had an index of its own), or not at all (a
 // Select run is storing into it, or was killed before its end).
@@ -26,5 +29,9 @@ TableKey KeyOf(db::Connection& connection, const std::string& table);
 std::string KeyTable(const std::shared_ptr<db::Connection>& connection, const std::string& table);
 // Drops the key index, when the table has one.
 void DropTableKey(db::Connection& connection, const std::string& table);
+
+// Whether a table or an index has the name, in any letter case (tables and
+// indexes share one name space).
+bool NameTaken(db::Connection& connection, const std::string& name);
 
 }  // namespace simulation
