@@ -15,8 +15,7 @@ namespace {
 // journal into the database after every group would copy the same pages
 // again and again, so such a run lets the journal grow to this many pages
 // (40 MB of 4 kB pages) first. A run that appends copies each page once
-// either way, and keeps SQLite's own 1000 pages, which are copied in a step
-// too short to hold the window.
+// either way, and keeps SQLite's own 1000 pages.
 constexpr int kRewritingRunCheckpointPages = 10000;
 constexpr int kCheckpointPages = 1000;
 

@@ -7,8 +7,9 @@
 namespace simulation {
 namespace {
 
-// Rows per step: a tenth of a second of work at most, most of it the copy
-// of the step's pages into the database at its commit.
+// Rows per step: a tenth of a second of work, or a few, with the key's
+// entries; the copy of its pages into the database is made off the window's
+// thread.
 constexpr int64_t kRowsPerStep = 100000;
 
 }  // namespace
