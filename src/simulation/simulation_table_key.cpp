@@ -21,31 +21,20 @@ std::string FreeKeyIndexName(db::Connection& connection, const std::string& tabl
   }
 }
 
-// The sort that builds the key works on pieces the size of the connection's
-// page cache, and a piece is sorted in one step that does not yield: a small
-// cache for the build keeps such a step to a few hundredths of a second.
-class SmallCacheForTheSort {
- public:
-  explicit SmallCacheForTheSort(db::Connection& connection)
-      : connection_(connection), saved_(connection.OpenRecordset("PRAGMA cache_size").Field(0).ToInteger()) {
-    connection_.Execute("PRAGMA cache_size=-8192");
-  }
-  ~SmallCacheForTheSort() {
-    try {
-      connection_.Execute("PRAGMA cache_size=" + std::to_string(saved_));
-    } catch (const rt::Error&) {
-      // Setting a size of the open connection does not fail.
-    }
-  }
-  SmallCacheForTheSort(const SmallCacheForTheSort&) = delete;
-  SmallCacheForTheSort& operator=(const SmallCacheForTheSort&) = delete;
-
- private:
-  db::Connection& connection_;
-  int64_t saved_;
-};
-
 }  // namespace
+
+SmallPageCache::SmallPageCache(db::Connection& connection)
+    : connection_(connection), saved_(connection.OpenRecordset("PRAGMA cache_size").Field(0).ToInteger()) {
+  connection_.Execute("PRAGMA cache_size=-8192");
+}
+
+SmallPageCache::~SmallPageCache() {
+  try {
+    connection_.Execute("PRAGMA cache_size=" + std::to_string(saved_));
+  } catch (const rt::Error&) {
+    // Setting a size of the open connection does not fail.
+  }
+}
 
 bool NameTaken(db::Connection& connection, const std::string& name) {
   return connection.OpenRecordset("SELECT COUNT(*) FROM sqlite_master WHERE lower(name) = lower(?)", {db::Value(name)})
@@ -65,7 +54,8 @@ std::string KeyTable(const std::shared_ptr<db::Connection>& connection, const st
   const std::string name = db::SqlName(table);
   const std::string create =
       "CREATE UNIQUE INDEX [" + FreeKeyIndexName(*connection, name) + "] ON [" + name + "] (" + kKeyColumns + ")";
-  SmallCacheForTheSort cache(*connection);
+  // The sort that builds the key works on pieces the size of the page cache.
+  SmallPageCache cache(*connection);
   try {
     connection->Execute(create);
     return "";

@@ -5,6 +5,7 @@
 // symbol by symbol, while the key runs by day: the run appends its winners
 // and builds the key once at its end, in one sorted pass, instead of placing
 // every winner among the rows of every symbol stored before it.
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -29,6 +30,22 @@ TableKey KeyOf(db::Connection& connection, const std::string& table);
 std::string KeyTable(const std::shared_ptr<db::Connection>& connection, const std::string& table);
 // Drops the key index, when the table has one.
 void DropTableKey(db::Connection& connection, const std::string& table);
+
+// While it lives, the connection's page cache is small (8 MB): work that
+// takes the whole cache in one step that does not yield (a piece of the
+// key's sort, the pages a commit writes) stays within a few hundredths of a
+// second.
+class SmallPageCache {
+ public:
+  explicit SmallPageCache(db::Connection& connection);
+  ~SmallPageCache();
+  SmallPageCache(const SmallPageCache&) = delete;
+  SmallPageCache& operator=(const SmallPageCache&) = delete;
+
+ private:
+  db::Connection& connection_;
+  int64_t saved_;
+};
 
 // Whether a table or an index has the name, in any letter case (tables and
 // indexes share one name space).

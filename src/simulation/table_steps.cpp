@@ -46,6 +46,7 @@ bool DropInSteps(db::Connection& connection, const std::string& table, const std
     // symbol's rows.
     const std::string step =
         rows + " WHERE rowid IN (SELECT rowid FROM [" + name + "] ORDER BY " + kKeyColumns + " LIMIT ?)";
+    SmallPageCache cache(connection);  // a step's pages touch rows all over the table
     int64_t removed = 0;
     do {
       if (stopRequested && stopRequested()) return false;

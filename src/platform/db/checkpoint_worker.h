@@ -4,8 +4,9 @@
 // window's thread's) neither waits for the copy nor for its syncs to disk.
 // The copy is passive: it takes what was committed before it began, and
 // never holds up the writer or its readers; the journal starts over at the
-// next write after a copy that took all of it. A kill at any moment leaves
-// the database whole: the next open replays the journal.
+// next write after a copy that took all of it (that write syncs the
+// journal's first page). A kill at any moment leaves the database whole:
+// the next open replays the journal.
 #include <sqlite3.h>
 
 #include <chrono>

@@ -29,9 +29,9 @@ constexpr int kStepsPerYield = 4000;
 constexpr int kCheckpointPages = 1000;
 // The journal starts over only at a write that finds all of it copied, which
 // a run writing step after step may never leave time for: once it held this
-// many times the threshold before a commit, the commit waits for the copy
-// (serving the window). One large commit alone (a key built) does not wait.
-constexpr int kJournalGrowth = 4;
+// many pages (64 MB of 4 kB pages) before a commit, the commit waits for the
+// copy (serving the window). One large commit alone (a key built) does not.
+constexpr int kJournalPagesToWaitAt = 16384;
 // How long a commit that waits for the copy waits between two yields.
 constexpr std::chrono::milliseconds kCopyWaitSlice{5};
 constexpr const char* kStatementRunningText = "Operation is not allowed while a statement is running.";
@@ -183,7 +183,7 @@ struct Connection::Impl {
     impl.journalPages = pages;
     if (pages < impl.checkpointPages) return SQLITE_OK;
     const uint64_t ticket = impl.checkpoints->Request();
-    if (before < kJournalGrowth * impl.checkpointPages || impl.yielding || !impl.yieldHook) return SQLITE_OK;
+    if (before < kJournalPagesToWaitAt || impl.yielding || !impl.yieldHook) return SQLITE_OK;
     while (!impl.checkpoints->Done(ticket, kCopyWaitSlice) && impl.Yield()) {
     }
     return SQLITE_OK;  // committed: a failure of the hook passes on as the statement ends

@@ -67,9 +67,9 @@ class Connection {
   // many pages (1000 when the connection opens). The copy runs on a thread
   // of its own, through a connection of its own that closes with this one
   // (only a connection opened exclusively copies inside its commits). A
-  // commit that finds the journal holding four times as many waits for the
-  // copy while a yield hook is set, calling it meanwhile: the journal then
-  // starts over.
+  // commit that finds the journal holding 64 MB already waits for the copy
+  // while a yield hook is set, calling it meanwhile: the journal then starts
+  // over.
   void SetCheckpointInterval(int pages);
 
   // While a hook is set, a statement that runs long (a table's index built,
