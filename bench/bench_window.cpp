@@ -4,14 +4,18 @@
 //   - by the engine alone, each winner stored as the window stores it, and
 //   - through the main window: Simulate on the Select tab, the results window
 //     shown as the program's start shows it, the event loop served at every
-//     yield as the program serves it; then clicks on two headers.
+//     yield as the program serves it; then clicks on two headers, and
+//     Simulate again over the same simulation, stopped once its old winners
+//     are removed.
 // It prints both wall times and their ratio, the winners the list holds
 // against the rows of the simulation table, each process's peak memory, the
-// longest time the window went without its event loop during the Select and
-// during the sorts (and where the Select's longest one ended), the time of a
-// sort by a text column and by a number column, and how long one Ctrl+End
-// takes to reach the list's last row (with what the view's item for each
-// row laid out adds to the heap).
+// longest time the window went without its event loop during the Select
+// (and where it ended, and the longest while its key was built), during the
+// sorts and during the second Select (the longest while its old table was
+// set aside and while it was removed), the journal's size after each Select,
+// the time of a sort by a text column and by a number column, and how long
+// one Ctrl+End takes to reach the list's last row (with what the view's
+// item for each row laid out adds to the heap).
 //
 // Each N runs in its own child processes: one downloads the quotes into the
 // application folder, one runs the engine alone, one the window; the quotes
@@ -24,6 +28,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QHash>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -32,6 +37,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -41,6 +47,7 @@
 #include "market_data/run_parameters.h"
 #include "platform/runtime/app_folder.h"
 #include "platform/user/scripted_user_services.h"
+#include "simulation/simulation_table.h"
 #include "support/quote_service_process.h"
 #include "support/temp_app_folder.h"
 #include "synthetic_market.h"
@@ -84,7 +91,9 @@ void EngineAlone(int count) {
 }
 
 // The longest time between two passes of the event loop, measured by a
-// timer that asks to run every 10 ms and runs only when the loop is served.
+// timer that asks to run every 10 ms and runs only when the loop is served;
+// also the longest for each step, by what the status line said when the
+// loop was last served before the gap.
 class EventLoopGaps {
  public:
   explicit EventLoopGaps(std::function<QString()> where) : where_(std::move(where)) {
@@ -93,6 +102,8 @@ class EventLoopGaps {
   }
   void Start() {
     longest_ = 0;
+    byStep_.clear();
+    lastWhere_ = where_();
     last_ = clock_.elapsed();
     started_ = last_;
     timer_.start(10);
@@ -104,6 +115,7 @@ class EventLoopGaps {
   qint64 LongestMs() const { return longest_; }
   double EndedAtSeconds() const { return (longestEnd_ - started_) / 1e3; }
   const QString& Where() const { return longestWhere_; }
+  qint64 LongestInStepMs(const QString& status) const { return byStep_.value(status, 0); }
 
  private:
   void Served() {
@@ -113,6 +125,9 @@ class EventLoopGaps {
       longestEnd_ = now;
       longestWhere_ = where_();
     }
+    qint64& step = byStep_[lastWhere_];
+    step = std::max(step, now - last_);
+    lastWhere_ = where_();
     last_ = now;
   }
 
@@ -120,8 +135,17 @@ class EventLoopGaps {
   QElapsedTimer clock_;
   QTimer timer_;
   qint64 last_ = 0, started_ = 0, longest_ = 0, longestEnd_ = 0;
-  QString longestWhere_;
+  QString longestWhere_, lastWhere_;
+  QHash<QString, qint64> byStep_;
 };
+
+// The size of the database's journal: it grows by the largest transaction
+// between two copies into the file, and starts over after one.
+double JournalMiB() {
+  std::error_code none;
+  const std::uintmax_t bytes = std::filesystem::file_size(Parms().strDatabasePath + "-wal", none);
+  return none ? 0 : static_cast<double>(bytes) / (1 << 20);
+}
 
 // The bytes the heap holds now (resident or not).
 size_t HeapInUse() {
@@ -183,6 +207,8 @@ void ThroughTheWindow(int count, double capSeconds) {
   std::printf("window_select_peak_rss_%d: %.0f MiB\n", count, bench::PeakMiB());
   std::printf("window_select_longest_gap_%d: %lld ms, ending %.1f s into the run (%s)\n", count, gaps.LongestMs(),
               gaps.EndedAtSeconds(), gaps.Where().toStdString().c_str());
+  std::printf("window_key_build_longest_gap_%d: %lld ms\n", count, gaps.LongestInStepMs(simulation::kStoringWinners));
+  std::printf("window_journal_after_select_%d: %.0f MiB\n", count, JournalMiB());
   std::fflush(stdout);
 
   // Clicks on "Symbol" (texts) and on "MACD" (numbers, sorted as their
@@ -216,6 +242,35 @@ void ThroughTheWindow(int count, double capSeconds) {
               "(%.0f bytes a row laid out)\n",
               count, list.currentIndex().row() + 1, list.Count(), reached, gaps.LongestMs(), bench::PeakMiB(),
               grown / (1 << 20), grown / std::max(1, list.model()->rowCount() - laidOutBefore));
+
+  // The Select again over the simulation it filled: its old table set aside
+  // (while the status line is blank) and removed; the run is stopped as the
+  // removal ends, its scan measured above. The list, which the run empties
+  // first, is emptied before, so that the step measured is the table's.
+  QTimer stopAfterRemoval;
+  bool removing = false;
+  QObject::connect(&stopAfterRemoval, &QTimer::timeout, [&] {
+    const bool nowRemoving = progress->text() == simulation::kRemovingOldWinners;
+    if (removing && !nowRemoving && w.objResearch) w.objResearch->StopProcess(true);
+    removing = nowRemoving;
+  });
+  t = bench::Clock::now();
+  results.lvwWinners->Clear();
+  const double cleared = bench::Seconds(t);
+  stopAfterRemoval.start(1);
+  progress->clear();
+  gaps.Start();
+  t = bench::Clock::now();
+  w.cmdSimulate_Click();
+  const double again = bench::Seconds(t);
+  gaps.Stop();
+  stopAfterRemoval.stop();
+  std::printf("window_reselect_%d: %.2f s to remove %ld winners (%s), longest gap %lld ms (%s); setting the table "
+              "aside %lld ms, the removal %lld ms (the list emptied before in %.0f ms)\n",
+              count, again, rows, progress->text().toStdString().c_str(), gaps.LongestMs(),
+              gaps.Where().toStdString().c_str(), gaps.LongestInStepMs(""),
+              gaps.LongestInStepMs(simulation::kRemovingOldWinners), cleared * 1000);
+  std::printf("window_journal_after_reselect_%d: %.0f MiB\n", count, JournalMiB());
   delete &results;
 }
 

@@ -44,3 +44,6 @@ void ReplaceHeldDatabase(const std::filesystem::path& replacement, const std::fi
 // The shared connection for a database call. Without one it raises 3704 with
 // a clear text; a closed one raises the same at its first call.
 db::Connection& SharedConnection();
+// The same as a share, for an object that outlives a yield (a write group):
+// the connection lives while the object does.
+std::shared_ptr<db::Connection> SharedConnectionHeld();

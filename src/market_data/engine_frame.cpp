@@ -44,6 +44,11 @@ db::Connection& SharedConnection() {
   return *cnDatabase;
 }
 
+std::shared_ptr<db::Connection> SharedConnectionHeld() {
+  SharedConnection();  // the same refusals
+  return cnDatabase;
+}
+
 namespace {
 
 // Opens a new connection into cnDatabase on the configured database, creating

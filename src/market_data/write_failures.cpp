@@ -15,8 +15,7 @@ namespace {
 // journal into the database after every group would copy the same pages
 // again and again, so such a run lets the journal grow to this many pages
 // (40 MB of 4 kB pages) first. A run that appends copies each page once
-// either way, and keeps SQLite's own 1000 pages, which are copied in a step
-// too short to hold the window.
+// either way, and keeps SQLite's own 1000 pages.
 constexpr int kRewritingRunCheckpointPages = 10000;
 constexpr int kCheckpointPages = 1000;
 
@@ -48,7 +47,7 @@ int64_t clsResearch::WriteRow(const db::BoundStatement& row) { return WriteRow(r
 
 int64_t clsResearch::WriteRow(const std::string& sql, const std::vector<db::Value>& parameters) {
   if (rowGroup_) return rowGroup_->Row(sql, parameters);
-  db::WriteGroup own(SharedConnection());
+  db::WriteGroup own(SharedConnectionHeld());
   int64_t changed = own.Row(sql, parameters);
   own.Commit();
   return changed;

@@ -250,7 +250,8 @@ std::shared_ptr<simulation::ReplayTable> clsResearch::ReplayRows(rt::Date firstD
     // The rows are read by their key, page by page: a table a killed Select
     // left without it is keyed first (an opened simulation whose trades
     // stand replays without a Trade stage).
-    if (std::string refused = simulation::KeyTable(SharedConnection(), db::SqlName(p.strSimTable)); !refused.empty())
+    if (std::string refused = simulation::KeyTable(SharedConnectionHeld(), db::SqlName(p.strSimTable));
+        !refused.empty())
       ShowRowFailure(refused, user::kOKOnly);
     now = simulation::CurrentDatabaseStamp();
     replayTable_ = simulation::ReplayTable::Read(p.strSimTable, range, now);

@@ -157,7 +157,7 @@ std::string clsResearch::ScanSymbols(const std::vector<std::string>& symbols, co
   try {
     // Each symbol's winners are committed together, also when a Stop or a
     // Pause cut its scan short; an error leaving its scan undoes them.
-    db::WriteGroup winners(SharedConnection());
+    db::WriteGroup winners(SharedConnectionHeld());
     GroupInUse inUse(*this, winners);
     bool started = resumeSymbol.empty();
     for (size_t k = 0; k < symbols.size(); ++k) {
@@ -206,7 +206,7 @@ void clsResearch::BuildWinnersKey() {
   if (WritesEnded()) return;
   ShowStatus(simulation::kStoringWinners);
   try {
-    std::string refused = simulation::KeyTable(SharedConnection(), Parms().strSimTable);
+    std::string refused = simulation::KeyTable(SharedConnectionHeld(), Parms().strSimTable);
     if (!refused.empty()) ShowRowFailure(refused, user::kOKOnly);
   } catch (const std::exception& failed) {
     EndRunOnWriteFailure(failed, simulation::kUnableToStoreWinners);

@@ -13,13 +13,6 @@ namespace {
 // No symbol or simulation can take such a name.
 const std::string kSetAsidePrefix = std::string(kAuxiliaryNamePrefix) + "removed ";
 
-// Tables and indexes share one name space, in which letter case does not count.
-bool NameTaken(db::Connection& connection, const std::string& name) {
-  return connection.OpenRecordset("SELECT COUNT(*) FROM sqlite_master WHERE lower(name) = lower(?)", {db::Value(name)})
-             .Field(0)
-             .ToInteger() > 0;
-}
-
 // "~removed sim_a", or "~removed 2 sim_a" and on while an earlier one waits to be removed.
 std::string FreeSetAsideName(db::Connection& connection, const std::string& table) {
   for (int n = 1;; ++n) {
@@ -34,7 +27,6 @@ void SetAside(db::WriteGroup& group, db::Connection& connection, const std::stri
   const std::string name = db::SqlName(table);
   if (!NameTaken(connection, name)) return;
   group.Row("ALTER TABLE [" + name + "] RENAME TO [" + FreeSetAsideName(connection, name) + "]", {});
-  DropTableKey(connection, name);
 }
 
 std::vector<std::string> TablesSetAside(db::Connection& connection) {

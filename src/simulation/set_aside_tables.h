@@ -16,8 +16,9 @@ namespace simulation {
 
 // Moves the table aside when there is one, inside the group's transaction,
 // so that the same transaction can create the new table: renamed to a free
-// "~removed " name, and its key index (which keeps its name through the
-// rename) dropped, so that the new table's key can take that name.
+// "~removed " name. Its key goes with it, under its old name, and is
+// removed with its rows (dropping it here would read every page of it in
+// one step).
 void SetAside(db::WriteGroup& group, db::Connection& connection, const std::string& table);
 
 // The tables moved aside and not yet removed, by name.

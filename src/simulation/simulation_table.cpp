@@ -53,13 +53,13 @@ bool clsResearch::CreateSimulationTable(const std::string& tableName) {
 
   user::DoEvents();
   try {
-    db::Connection& connection = SharedConnection();
+    const std::shared_ptr<db::Connection> connection = SharedConnectionHeld();
     YieldInStatements yield;
     // The old table goes aside and the new one, with its key, takes its name
     // in one transaction: a kill leaves the one or the other whole. The old
-    // rows are removed in steps when the Select starts.
+    // rows and their key are removed in steps when the Select starts.
     db::WriteGroup created(connection);
-    simulation::SetAside(created, connection, name);
+    simulation::SetAside(created, *connection, name);
     created.Row("CREATE TABLE [" + name + "] (" + simulation::kSimulationColumns + ")", {});
     simulation::KeyTable(connection, name);
     created.Commit();

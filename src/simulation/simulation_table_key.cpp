@@ -10,36 +10,37 @@ namespace simulation {
 namespace {
 
 // Index names share one name space with the tables: no symbol or simulation
-// takes an auxiliary name.
-std::string KeyIndex(const std::string& table) {
-  return "[" + std::string(kAuxiliaryNamePrefix) + db::SqlName(table) + " PK]";
+// takes an auxiliary name. "~sim_a PK", or "~sim_a PK 2" and on while an
+// old table set aside keeps that name (an index keeps its name through the
+// rename of its table).
+std::string FreeKeyIndexName(db::Connection& connection, const std::string& table) {
+  const std::string first = std::string(kAuxiliaryNamePrefix) + db::SqlName(table) + " PK";
+  for (int n = 1;; ++n) {
+    std::string name = n == 1 ? first : first + " " + std::to_string(n);
+    if (!NameTaken(connection, name)) return name;
+  }
 }
 
-// The sort that builds the key works on pieces the size of the connection's
-// page cache, and a piece is sorted in one step that does not yield: a small
-// cache for the build keeps such a step to a few hundredths of a second.
-class SmallCacheForTheSort {
- public:
-  explicit SmallCacheForTheSort(db::Connection& connection)
-      : connection_(connection), saved_(connection.OpenRecordset("PRAGMA cache_size").Field(0).ToInteger()) {
-    connection_.Execute("PRAGMA cache_size=-8192");
-  }
-  ~SmallCacheForTheSort() {
-    try {
-      connection_.Execute("PRAGMA cache_size=" + std::to_string(saved_));
-    } catch (const rt::Error&) {
-      // Setting a size of the open connection does not fail.
-    }
-  }
-  SmallCacheForTheSort(const SmallCacheForTheSort&) = delete;
-  SmallCacheForTheSort& operator=(const SmallCacheForTheSort&) = delete;
-
- private:
-  db::Connection& connection_;
-  int64_t saved_;
-};
-
 }  // namespace
+
+SmallPageCache::SmallPageCache(db::Connection& connection)
+    : connection_(connection), saved_(connection.OpenRecordset("PRAGMA cache_size").Field(0).ToInteger()) {
+  connection_.Execute("PRAGMA cache_size=-8192");
+}
+
+SmallPageCache::~SmallPageCache() {
+  try {
+    connection_.Execute("PRAGMA cache_size=" + std::to_string(saved_));
+  } catch (const rt::Error&) {
+    // Setting a size of the open connection does not fail.
+  }
+}
+
+bool NameTaken(db::Connection& connection, const std::string& name) {
+  return connection.OpenRecordset("SELECT COUNT(*) FROM sqlite_master WHERE lower(name) = lower(?)", {db::Value(name)})
+             .Field(0)
+             .ToInteger() > 0;
+}
 
 TableKey KeyOf(db::Connection& connection, const std::string& table) {
   db::Recordset unique = connection.OpenRecordset("SELECT origin FROM pragma_index_list('" +
@@ -48,14 +49,15 @@ TableKey KeyOf(db::Connection& connection, const std::string& table) {
   return unique.Field(0).ToText() == "pk" ? TableKey::kPrimaryKey : TableKey::kOwnIndex;
 }
 
-std::string KeyTable(db::Connection& connection, const std::string& table) {
-  if (KeyOf(connection, table) != TableKey::kNone) return "";
+std::string KeyTable(const std::shared_ptr<db::Connection>& connection, const std::string& table) {
+  if (KeyOf(*connection, table) != TableKey::kNone) return "";
   const std::string name = db::SqlName(table);
   const std::string create =
-      "CREATE UNIQUE INDEX " + KeyIndex(table) + " ON [" + name + "] ([AcquireDate], [Symbol], [Positioning])";
-  SmallCacheForTheSort cache(connection);
+      "CREATE UNIQUE INDEX [" + FreeKeyIndexName(*connection, name) + "] ON [" + name + "] (" + kKeyColumns + ")";
+  // The sort that builds the key works on pieces the size of the page cache.
+  SmallPageCache cache(*connection);
   try {
-    connection.Execute(create);
+    connection->Execute(create);
     return "";
   } catch (const rt::Error& failed) {
     if (failed.Description() != db::kDuplicateValuesText) throw;
@@ -72,7 +74,10 @@ std::string KeyTable(db::Connection& connection, const std::string& table) {
 }
 
 void DropTableKey(db::Connection& connection, const std::string& table) {
-  connection.Execute("DROP INDEX IF EXISTS " + KeyIndex(table));
+  db::Recordset keys =
+      connection.OpenRecordset("SELECT name FROM pragma_index_list('" + db::SqlText(db::SqlName(table)) +
+                               "') WHERE origin = 'c' AND [unique] = 1");
+  for (; !keys.Eof(); keys.MoveNext()) connection.Execute("DROP INDEX [" + db::SqlName(keys.Field(0).ToText()) + "]");
 }
 
 }  // namespace simulation

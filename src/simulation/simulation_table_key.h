@@ -5,11 +5,16 @@
 // symbol by symbol, while the key runs by day: the run appends its winners
 // and builds the key once at its end, in one sorted pass, instead of placing
 // every winner among the rows of every symbol stored before it.
+#include <cstdint>
+#include <memory>
 #include <string>
 
 #include "platform/db/connection.h"
 
 namespace simulation {
+
+// The key's columns, in its order.
+inline constexpr const char* kKeyColumns = "[AcquireDate], [Symbol], [Positioning]";
 
 // How a table is keyed: by a key index of its own, by its primary key (a
 // table made before the key had an index of its own), or not at all (a
@@ -21,8 +26,29 @@ TableKey KeyOf(db::Connection& connection, const std::string& table);
 // share keeps its first row: the later ones are deleted first, and the text
 // of the refusal is returned ("" when every row kept its place). Errors
 // pass on, the table unchanged.
-std::string KeyTable(db::Connection& connection, const std::string& table);
+// The group that removes such rows holds a share of the connection.
+std::string KeyTable(const std::shared_ptr<db::Connection>& connection, const std::string& table);
 // Drops the key index, when the table has one.
 void DropTableKey(db::Connection& connection, const std::string& table);
+
+// While it lives, the connection's page cache is small (8 MB): work that
+// takes the whole cache in one step that does not yield (a piece of the
+// key's sort, the pages a commit writes) stays within a few hundredths of a
+// second.
+class SmallPageCache {
+ public:
+  explicit SmallPageCache(db::Connection& connection);
+  ~SmallPageCache();
+  SmallPageCache(const SmallPageCache&) = delete;
+  SmallPageCache& operator=(const SmallPageCache&) = delete;
+
+ private:
+  db::Connection& connection_;
+  int64_t saved_;
+};
+
+// Whether a table or an index has the name, in any letter case (tables and
+// indexes share one name space).
+bool NameTaken(db::Connection& connection, const std::string& name);
 
 }  // namespace simulation

@@ -7,8 +7,9 @@
 namespace simulation {
 namespace {
 
-// Rows per step: a tenth of a second of work at most, most of it the copy
-// of the step's pages into the database at its commit.
+// Rows per step: a tenth of a second of work, or a few, with the key's
+// entries; the copy of its pages into the database is made off the window's
+// thread.
 constexpr int64_t kRowsPerStep = 100000;
 
 }  // namespace
@@ -35,8 +36,24 @@ bool RunInSteps(db::Connection& connection, const std::string& table, const std:
 
 bool DropInSteps(db::Connection& connection, const std::string& table, const std::function<bool()>& stopRequested) {
   const std::string name = db::SqlName(table);
-  DropTableKey(connection, name);
-  if (!RunInSteps(connection, name, "DELETE FROM [" + name + "]", stopRequested)) return false;
+  const std::string rows = "DELETE FROM [" + name + "]";
+  if (KeyOf(connection, name) != TableKey::kOwnIndex) {
+    if (!RunInSteps(connection, name, rows, stopRequested)) return false;
+  } else {
+    // The key goes with the rows, which go in its order: a step of rows that
+    // lie together would change nearly every page of the key, which runs by
+    // day, while a step of the key's order changes a few pages of each
+    // symbol's rows.
+    const std::string step =
+        rows + " WHERE rowid IN (SELECT rowid FROM [" + name + "] ORDER BY " + kKeyColumns + " LIMIT ?)";
+    SmallPageCache cache(connection);  // a step's pages touch rows all over the table
+    int64_t removed = 0;
+    do {
+      if (stopRequested && stopRequested()) return false;
+      removed = connection.Execute(step, {db::Value(kRowsPerStep)});
+      user::DoEvents();
+    } while (removed > 0);
+  }
   connection.Execute("DROP TABLE [" + name + "]");
   return true;
 }

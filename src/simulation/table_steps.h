@@ -21,11 +21,11 @@ namespace simulation {
 bool RunInSteps(db::Connection& connection, const std::string& table, const std::string& statement,
                 const std::function<bool()>& stopRequested = {});
 
-// Drops the table. Dropping a table reads every page of it in one step that
-// does not yield, which for a table of millions of rows holds the window for
-// seconds: its key and rows go first, in steps, then the empty table. False
-// when `stopRequested` ended it between two steps (the table stays, emptied
-// in part).
+// Drops the table. Dropping a table or an index reads every page of it in
+// one step that does not yield, which for a table of millions of rows holds
+// the window for seconds: its rows go first, in steps (and with them the
+// entries of its key), then the empty table. False when `stopRequested`
+// ended it between two steps (the table stays, emptied in part).
 bool DropInSteps(db::Connection& connection, const std::string& table, const std::function<bool()>& stopRequested);
 
 }  // namespace simulation

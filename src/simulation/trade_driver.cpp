@@ -97,7 +97,7 @@ void clsResearch::BuildResults() {
     std::string table = db::SqlName(parms.strSimTable);
     // A Select killed before its end left the table without the key by
     // which each row's result is stored.
-    if (std::string refused = simulation::KeyTable(SharedConnection(), table); !refused.empty())
+    if (std::string refused = simulation::KeyTable(SharedConnectionHeld(), table); !refused.empty())
       ShowRowFailure(refused, user::kOKOnly);
     simulation::RunInSteps(SharedConnection(), table,
                            "Update [" + table +
@@ -113,7 +113,7 @@ void clsResearch::BuildResults() {
       TradeHistoryCache*& cache;
       ~Detach() { cache = nullptr; }
     } detach{historyCache_};
-    db::WriteGroup results(SharedConnection());
+    db::WriteGroup results(SharedConnectionHeld());
     GroupInUse inUse(*this, results);
 
     for (const trade::Candidate& row : rows) {

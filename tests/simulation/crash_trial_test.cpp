@@ -98,7 +98,11 @@ class CrashTrialTest : public ::testing::Test {
               "complete");
     Checkpoint();
   }
-  void Checkpoint() { bed.Execute("PRAGMA wal_checkpoint(TRUNCATE)"); }
+  // Answers busy while the connection's own copy of the journal runs.
+  void Checkpoint() {
+    while (SharedConnection().OpenRecordset("PRAGMA wal_checkpoint(TRUNCATE)").Field(0).ToInteger() != 0)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
 
   // A folder holding a copy of the base database as it is now.
   std::filesystem::path FreshCopy() {

@@ -478,7 +478,8 @@ TEST_F(SelectDriverTest, ATableRemovedOrReplacedDuringTheRunEndsItWithItsCause) 
 
 // Tens of thousands of winners are stored, and removed when the simulation
 // is made anew and run, without holding the window: the key over them is
-// built, and the rows deleted, in steps with yields in between.
+// built, and the rows deleted with their key (not dropped as the table is
+// set aside), in steps with yields in between.
 TEST_F(SelectDriverTest, StoringAndDroppingManyWinnersYieldsToTheWindowAsItGoes) {
   Master({{"AB", "ny"}, {"ABC", "am"}, {"ABD", "ns"}, {"ABE", "ny"}, {"XYZ", "ny"}});
   for (const char* symbol : {"AB", "ABC", "ABD", "ABE", "XYZ", "^DJI", "^IXIC"})
@@ -497,6 +498,7 @@ TEST_F(SelectDriverTest, StoringAndDroppingManyWinnersYieldsToTheWindowAsItGoes)
 
   ASSERT_TRUE(engine.CreateSimulationTable("sim_run"));
   EXPECT_EQ(Rows(), 0);
+  EXPECT_EQ(bed.Scalar("SELECT COUNT(*) FROM sqlite_master WHERE tbl_name LIKE '~removed%' AND type = 'index'"), "1");
   yieldsBefore = -1;
   int yieldsAfter = -1;
   events.onStatus = [&](const std::string& status) {

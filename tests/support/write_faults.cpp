@@ -26,6 +26,9 @@ void SwapMissingDaysPages(db::Connection& shared) {
   shared.Execute("PRAGMA schema_version = " + std::to_string(version + 1));  // read the schema anew
 }
 
+// Takes the pages free inside the file: they are room for the writes too.
+constexpr const char* kFreePagesTaken = "free_pages_taken";
+
 }  // namespace
 
 void InjectedWriteFault::Apply() {
@@ -34,6 +37,9 @@ void InjectedWriteFault::Apply() {
   db::Connection& shared = SharedConnection();
   switch (fault_) {
     case WriteFault::kDiskFull:
+      shared.Execute(std::string("CREATE TABLE [") + kFreePagesTaken + "] ([x] TEXT)");
+      while (shared.OpenRecordset("PRAGMA freelist_count").Field(0).ToInteger() > 0)
+        shared.Execute(std::string("INSERT INTO [") + kFreePagesTaken + "] VALUES (hex(zeroblob(1000)))");
       shared.Execute("PRAGMA max_page_count = " +
                      std::to_string(shared.OpenRecordset("PRAGMA page_count").Field(0).ToInteger() + sparePages_));
       break;
@@ -72,7 +78,10 @@ void InjectedWriteFault::Undo() {
   if (lockHolder_) lockHolder_.reset();  // closing rolls its transaction back
   if (!cnDatabase || !cnDatabase->IsOpen()) return;
   switch (fault_) {
-    case WriteFault::kDiskFull: cnDatabase->Execute("PRAGMA max_page_count = 1073741823"); break;
+    case WriteFault::kDiskFull:
+      cnDatabase->Execute("PRAGMA max_page_count = 1073741823");
+      cnDatabase->Execute(std::string("DROP TABLE IF EXISTS [") + kFreePagesTaken + "]");
+      break;
     case WriteFault::kReadOnly: cnDatabase->Execute("PRAGMA query_only = 0"); break;
     case WriteFault::kLockHeld: cnDatabase->Execute("PRAGMA busy_timeout = 5000"); break;
     case WriteFault::kDamagedTable: SwapMissingDaysPages(*cnDatabase); break;

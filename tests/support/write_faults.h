@@ -1,6 +1,7 @@
 #pragma once
 // The lasting write failures a run can meet, made on the shared connection
-// of a test: a full disk (the database may not grow by a page), a read-only
+// of a test: a full disk (the database may not grow by a page, and the pages
+// free inside it are taken), a read-only
 // database, another connection holding the write lock past a short busy
 // timeout, a damaged table (Missing_Days, which the database must not hold
 // yet, made so that every statement on it finds the wrong kind of page), and

@@ -4,10 +4,12 @@
 #include <unistd.h>
 
 #include <cctype>
+#include <chrono>
 #include <exception>
 #include <optional>
 #include <utility>
 
+#include "platform/db/checkpoint_worker.h"
 #include "platform/db/db_error.h"
 #include "platform/db/insert_literals.h"
 #include "platform/db/jet_sql.h"
@@ -26,6 +28,15 @@ constexpr size_t kStatementCacheSize = 128;
 // fraction of a millisecond of work, and no cost to the short statements,
 // which end before their first call.
 constexpr int kStepsPerYield = 4000;
+// SQLite's own threshold: the journal is copied into the file once it holds this many pages.
+constexpr int kCheckpointPages = 1000;
+// The journal starts over only at a write that finds all of it copied, which
+// a run writing step after step may never leave time for: once it held this
+// many pages (64 MB of 4 kB pages) before a commit, the commit waits for the
+// copy (serving the window). One large commit alone (a key built) does not.
+constexpr int kJournalPagesToWaitAt = 16384;
+// How long a commit that waits for the copy waits between two yields.
+constexpr std::chrono::milliseconds kCopyWaitSlice{5};
 constexpr const char* kStatementRunningText = "Operation is not allowed while a statement is running.";
 
 LastingFailure ClosedUnderStatement() {
@@ -147,6 +158,12 @@ struct Connection::Impl {
   // a reader: the statement ends at once, on this state, which its call
   // holds until it returns.
   bool abandoned = false;
+  // The copies of the journal into the file, made on a thread of their own
+  // (none for a connection opened exclusively, which copies as it commits),
+  // and the journal's size in pages that asks for one.
+  std::unique_ptr<CheckpointWorker> checkpoints;
+  int checkpointPages = kCheckpointPages;
+  int journalPages = 0;  // as the last commit left it
 
   // The database file this connection opened, and the working files SQLite
   // keeps beside it by name (the journal, the shared-memory index).
@@ -194,21 +211,53 @@ struct Connection::Impl {
                  "Restart Kestrovane to open the database at that path.");
   }
 
+  // SQLite's own copy runs inside the commit that crosses its threshold, on
+  // this thread: a copy of hundreds of megabytes after a key is built holds
+  // the window for a second. The worker's copies leave the commits quick.
+  void HandCheckpointsToWorker() {
+    auto worker = std::make_unique<CheckpointWorker>();
+    if (!worker->Open(path)) return;  // SQLite's own copies stay
+    checkpoints = std::move(worker);
+    sqlite3_wal_hook(db, &Impl::OnCommitToJournal, this);  // in place of SQLite's own
+  }
+
+  // Called as a commit ends, with the journal's size in pages. The wait for
+  // a copy that a long journal asks for serves the window through the hook;
+  // without one (no run is going on, and the writes have pauses) it is left out.
+  static int OnCommitToJournal(void* self, sqlite3*, const char*, int pages) {
+    Impl& impl = *static_cast<Impl*>(self);
+    const int before = pages >= impl.journalPages ? impl.journalPages : 0;  // 0: it started over
+    impl.journalPages = pages;
+    if (pages < impl.checkpointPages) return SQLITE_OK;
+    const uint64_t ticket = impl.checkpoints->Request();
+    if (before < kJournalPagesToWaitAt || impl.yielding || !impl.yieldHook) return SQLITE_OK;
+    while (!impl.checkpoints->Done(ticket, kCopyWaitSlice) && impl.Yield()) {
+    }
+    return SQLITE_OK;  // committed: a failure of the hook passes on as the statement ends
+  }
+
   // Inside a statement's own call: its hook or its reader is running.
   bool InStatement() const { return yielding || reading; }
+
+  // Calls the hook from inside a statement; false when it raised (kept for
+  // the statement's end) or closed the connection.
+  bool Yield() {
+    yielding = true;
+    try {
+      yieldHook();
+    } catch (...) {
+      yieldFailure = std::current_exception();
+    }
+    yielding = false;
+    return !yieldFailure && !abandoned;
+  }
 
   static int OnProgress(void* self) {
     Impl& impl = *static_cast<Impl*>(self);
     if (impl.yielding || !impl.yieldHook) return 0;
-    impl.yielding = true;
-    try {
-      impl.yieldHook();
-    } catch (...) {
-      impl.yieldFailure = std::current_exception();
-    }
-    impl.yielding = false;
-    if (impl.abandoned && !impl.yieldFailure) impl.yieldFailure = std::make_exception_ptr(ClosedUnderStatement());
-    return impl.yieldFailure ? 1 : 0;  // 1 interrupts the statement
+    if (impl.Yield()) return 0;
+    if (!impl.yieldFailure) impl.yieldFailure = std::make_exception_ptr(ClosedUnderStatement());
+    return 1;  // interrupts the statement
   }
 
   [[noreturn]] void Fail(int rc) const { RaiseSqlite(rc, db ? sqlite3_errmsg(db) : sqlite3_errstr(rc), path); }
@@ -263,6 +312,7 @@ struct Connection::Impl {
       RaiseSqlite(rc, message, path);
     }
     sqlite3_reset(stmt);
+    if (yieldFailure) std::rethrow_exception(std::exchange(yieldFailure, nullptr));
   }
 
   // Binds the values to the statement's placeholders; a cached statement
@@ -359,6 +409,9 @@ struct Connection::Impl {
     recent = nullptr;
     statements.Clear([](sqlite3_stmt* s) { sqlite3_finalize(s); });
     translations.Clear([](std::string&) {});
+    // The worker's connection closes first, so that this one, the last on
+    // the file, copies the rest of the journal and removes it.
+    checkpoints.reset();
     if (db && FileReplaced()) {
       // The checkpoint needs no transaction open; the close would undo it anyway.
       if (!sqlite3_get_autocommit(db)) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
@@ -421,6 +474,7 @@ void Connection::OpenWith(const std::filesystem::path& path, bool exclusive) {
       // spills them to the journal and reads them back before the group is
       // committed.
       impl_->Execute("PRAGMA cache_size=-65536");
+      impl_->HandCheckpointsToWorker();
     }
     impl_->Execute("SELECT count(*) FROM sqlite_master");
     impl_->NoteFiles();  // the probe opened the working files
@@ -515,6 +569,10 @@ void Connection::SetYieldHook(std::function<void()> hook) {
 void Connection::SetCheckpointInterval(int pages) {
   const std::shared_ptr<Impl> held = Require();
   Impl& impl = *held;
+  if (impl.checkpoints) {
+    impl.checkpointPages = pages;
+    return;
+  }
   int rc = sqlite3_wal_autocheckpoint(impl.db, pages);
   if (rc != SQLITE_OK) impl.Fail(rc);
 }

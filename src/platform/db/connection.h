@@ -64,12 +64,18 @@ class Connection {
   int64_t TotalChanges() const;
 
   // The journal is copied into the database file once it has grown by this
-  // many pages (1000 when the connection opens).
+  // many pages (1000 when the connection opens). The copy runs on a thread
+  // of its own, through a connection of its own that closes with this one
+  // (only a connection opened exclusively copies inside its commits). A
+  // commit that finds the journal holding 64 MB already waits for the copy
+  // while a yield hook is set, calling it meanwhile: the journal then starts
+  // over.
   void SetCheckpointInterval(int pages);
 
   // While a hook is set, a statement that runs long (a table's index built,
-  // a large update) calls it every few thousand of its steps, so that the
-  // program can serve its window in the middle of one statement. Nothing but
+  // a large update, a commit that waits for the journal's copy) calls it
+  // every few thousand of its steps, so that the program can serve its
+  // window in the middle of one statement. Nothing but
   // Close may use the connection from inside the hook (3705); an error the hook raises
   // ends the statement and passes on. An empty hook stops the calls.
   void SetYieldHook(std::function<void()> hook);

@@ -1,14 +1,13 @@
 #pragma once
 // Rows written in groups: the group is one transaction, opened by its first
-// row and committed by Commit (or, failing that, when the object ends in the
-// normal course; an exception leaving its scope rolls it back). A
-// row is one statement, which the database undoes alone when it fails, so
-// the rows before it stay in the group. A commit per group instead of per
-// row is what lets a loop write tens of thousands of rows a second; a crash
-// loses at most the group that is open.
+// row and committed by Commit; what is not committed when the group ends is
+// rolled back. A row is one statement, which the database undoes alone when
+// it fails, so the rows before it stay in the group. A commit per group
+// instead of per row is what lets a loop write tens of thousands of rows a
+// second; a crash loses at most the group that is open.
 #include <cstddef>
 #include <cstdint>
-#include <exception>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -18,11 +17,12 @@ namespace db {
 
 class WriteGroup {
  public:
-  explicit WriteGroup(Connection& connection) : connection_(connection), uncaughtAtStart_(std::uncaught_exceptions()) {}
-  // Commits what has run when the scope ends normally, and rolls it back
-  // when an error is leaving it: the rows of a half-done step must not pass
-  // as written. Errors are dropped here, so callers that can report a failed
-  // commit call Commit themselves.
+  // The group holds a share of its connection: a yield inside one of its
+  // rows may drop every other share, and the group still ends on it.
+  explicit WriteGroup(std::shared_ptr<Connection> connection) : connection_(std::move(connection)) {}
+  // Rolls back what was not committed, and never raises: the rows of a
+  // half-done step must not pass as written, and a commit that fails must
+  // be told, which only Commit can do.
   ~WriteGroup();
   WriteGroup(const WriteGroup&) = delete;
   WriteGroup& operator=(const WriteGroup&) = delete;
@@ -41,9 +41,8 @@ class WriteGroup {
   size_t Rows() const { return rows_; }
 
  private:
-  Connection& connection_;
-  int uncaughtAtStart_;  // errors already leaving a scope when the group began
-  int level_ = 0;        // the group's transaction level; 0 while no group is open
+  std::shared_ptr<Connection> connection_;
+  int level_ = 0;  // the group's transaction level; 0 while no group is open
   size_t rows_ = 0;
 };
 

@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "platform/db/db_error.h"
+#include "platform/db/write_group.h"
 #include "platform/runtime/number_text.h"
 #include "support/temp_app_folder.h"
 
@@ -363,31 +364,39 @@ TEST(ConnectionLifeTest, ClosedMissingAndForeignFilesFailClearly) {
 // Closed or destroyed from inside its own yield, the connection ends the
 // statement at once and lets the file go only once the statement has
 // returned (an exclusive open, refused while another connection has the
-// file, then works).
+// file, then works). A write group holds its connection: the statement
+// ends whole, and the group, ended uncommitted, rolls it back.
 TEST(ConnectionLifeTest, AConnectionClosedOrDroppedInsideItsYieldEndsTheStatementFirst) {
-  for (bool dropped : {false, true}) {
+  enum class Gone { kClosed, kDropped, kDroppedUnderAGroup };
+  for (Gone gone : {Gone::kClosed, Gone::kDropped, Gone::kDroppedUnderAGroup}) {
     testsupport::TempAppFolder folder;
     const auto path = folder.File("x.db");
     db::CreateDatabaseFile(path);
     auto cn = std::make_shared<Connection>();
     cn->Open(path);
+    cn->Execute("CREATE TABLE [t] ([i] INTEGER)");
     int calls = 0;
     cn->SetYieldHook([&] {
-      ++calls;
-      if (dropped) cn.reset();  // the last reference
-      else cn->Close();
+      if (calls++ > 0) return;
+      if (gone == Gone::kClosed) cn->Close();
+      else cn.reset();  // the last reference but a group's
     });
-    rt::Error ended = ErrorFrom([&] {
-      cn->OpenRecordset("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 100000) "
-                        "SELECT COUNT(*) FROM n");
-    });
-    EXPECT_EQ(ended.Number(), db::kErrObjectClosed) << ended.Description();
-    EXPECT_EQ(calls, 1);
+    const std::string rows = "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 100000) ";
+    if (gone == Gone::kDroppedUnderAGroup) {
+      db::WriteGroup group(cn);
+      EXPECT_EQ(group.Row(rows + "INSERT INTO [t] SELECT i FROM n", {}), 100000);
+      EXPECT_GT(calls, 1);
+    } else {
+      rt::Error ended = ErrorFrom([&] { cn->OpenRecordset(rows + "SELECT COUNT(*) FROM n"); });
+      EXPECT_EQ(ended.Number(), db::kErrObjectClosed) << ended.Description();
+      EXPECT_EQ(calls, 1);
+    }
     if (cn) {
       EXPECT_EQ(ErrorFrom([&] { cn->Execute("SELECT 1"); }).Number(), db::kErrObjectClosed);
     }
     Connection maintenance;
     EXPECT_NO_THROW(maintenance.OpenExclusive(path));
+    EXPECT_EQ(maintenance.OpenRecordset("SELECT COUNT(*) FROM [t]").Field(0).ToInteger(), 0);
   }
 }
 
