@@ -5,6 +5,7 @@
 #include "platform/db/sql_text.h"
 #include "platform/db/write_group.h"
 #include "platform/runtime/error.h"
+#include "platform/user/user_services.h"
 
 namespace simulation {
 namespace {
@@ -57,7 +58,12 @@ std::string KeyTable(const std::shared_ptr<db::Connection>& connection, const st
   // The sort that builds the key works on pieces the size of the page cache.
   SmallPageCache cache(*connection);
   try {
-    connection->Execute(create);
+    // The end of the build (its sort's files let go) and its commit each
+    // hold the window for a while on millions of rows: not both at once.
+    db::WriteGroup built(connection);
+    built.Row(create, {});
+    user::DoEvents();
+    built.Commit();
     return "";
   } catch (const rt::Error& failed) {
     if (failed.Description() != db::kDuplicateValuesText) throw;
