@@ -1,11 +1,13 @@
 // Symbol files as users hand them over: the import's "SYMBOL,market" lines
 // and the symbol-list fields of *.smb files. Reading ends without a fault;
-// an accepted entry never holds a character of a skipped line and its market
-// is at most two characters.
+// an accepted entry never holds a character of a skipped line (but for one
+// beginning like the program's own names, which the import refuses by name)
+// and its market is at most two characters.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 
+#include "market_data/own_table_names.h"
 #include "market_data/symbol_file.h"
 #include "platform/runtime/error.h"
 #include "ui/symbol_list_file.h"
@@ -16,7 +18,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (const std::string& line : SplitFileLines(text)) {
     try {
       if (std::optional<SymbolEntry> entry = ParseSymbolLine(line, "fuzz", ++lineNumber)) {
-        if (entry->symbol.find_first_of("/^$~.") != std::string::npos || entry->market.size() > 2) std::abort();
+        const bool refusedByName = IsOwnTableName(entry->symbol);
+        if ((!refusedByName && entry->symbol.find_first_of("/^$~.") != std::string::npos) || entry->market.size() > 2)
+          std::abort();
       }
     } catch (const rt::Error&) {
     }
